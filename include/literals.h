@@ -1,0 +1,25 @@
+// Number literal conversions and the number formatting every listing shares.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// number_literals.cpp
+// Value of one lowercase hexadecimal digit; 16, after a message, for any other character.
+int32_t CharToInt(char character);
+int32_t BinTextToInt(std::string_view text);
+int32_t HexTextToInt(std::string_view text);
+// callerName only goes into the message of a refused text.
+int32_t DecTextToInt(std::string_view value, std::string_view callerName);
+// groupCount 16-bit groups of a "0x" text, the most significant first.
+std::vector<int32_t> LongHexTextToInt(std::string_view text, int32_t groupCount);
+
+// text_format.cpp
+// Appends value in lowercase hexadecimal, at least minDigits digits, zero-filled.
+void AppendHex(std::string& out, uint32_t value, int32_t minDigits);
+// Appends value in decimal, right-aligned in a field of width blanks (0: unpadded).
+void AppendDecimal(std::string& out, int64_t value, int32_t width = 0);
+// Writes out to standard output and empties it once it holds more than a chunk.
+void FlushIfFull(std::string& out);

@@ -1,0 +1,36 @@
+// The source passes: line table, constants, program body, labels, name substitution and
+// the table listings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records.h"
+
+// tokenizer.cpp
+std::string RemoveEmptyLines(const std::string& text);
+SOURCE FileToStruct(const std::string& text);
+
+// listings.cpp
+void ShowSource(const SOURCE& table);
+void ShowLut(const LUT& table);
+void ShowVart(const VART& table);
+// Reads one character from standard input, then one more that is discarded.
+void Pause();
+
+// lut.cpp
+// Appends an entry; the name index keeps the first entry of a name.
+void AppendLutEntry(LUT& table, std::string label, int32_t value);
+
+// program_body.cpp
+LUT FindConstants(const SOURCE& parsed);
+SOURCE CodeExtractor(const SOURCE& parsed);
+
+// labels.cpp
+// Removes label parts and sets every line's address in body; grows vart by each declaration.
+LUT FindLabels(SOURCE& body, VART& vart);
+
+// substitution.cpp
+SOURCE SubstituteLabels(SOURCE body, const LUT& table);
+std::string SubstituteViaLUT(const std::string& text, const LUT& table, int32_t operandLength);

@@ -1,0 +1,71 @@
+// The console dialogue: name the source, run the chain of passes, offer to save the memory
+// image. Nothing in a source stops the run; the exit status is always 0.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "driver.h"
+#include "source.h"
+
+namespace {
+// The whole file as bytes, each carriage return that ends a line dropped; empty when it
+// cannot be read.
+std::string ReadSourceFile(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) return {};
+  const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text;
+  text.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    text.push_back(raw[i]);
+  }
+  return text;
+}
+
+// True when the image reached the file whole.
+bool WriteImageFile(const std::string& name, const std::string& image) {
+  std::ofstream file(name, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file.write(image.data(), static_cast<std::streamsize>(image.size()));
+  file.close();
+  return !file.fail();
+}
+
+// One word typed at a prompt; empty at the end of input.
+std::string ReadWord() {
+  std::string word;
+  std::cin >> word;
+  return word;
+}
+
+void SaveImage(const std::string& image) {
+  std::cout << "\n\nEnter name of the output file:\t";
+  const std::string outputName = ReadWord() + ".hex";
+  std::cout << "Contents of the new file:\n\n" << image;
+  if (WriteImageFile(outputName, image)) {
+    std::cout << "\n\nFile " << outputName << " is written.\n\n";
+  } else {
+    std::cout << "\n\nFile " << outputName << " could not be written!\n\n";
+  }
+}
+}  // namespace
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  std::cout << "Assembler for 16-bit ttl computer simulation.\n\n"
+            << "Enter the name of .asm file to convert it into hex.\n\n"
+            << "Enter name of input file:\t";
+  const std::string sourceName = ReadWord() + ".asm";
+  const std::string sourceText = ReadSourceFile(sourceName);
+  std::cout << "The data saved to 's_temp' is:\n\n" << sourceText << "\n\n";
+
+  const std::string image = RunPasses(sourceText);
+
+  std::cout << "\n\nSave .hex file?(y/n):\t";
+  if (ReadWord() == "y") SaveImage(image);
+  std::cout << "\nPress any key to exit the program.\n";
+  Pause();
+  return 0;
+}

@@ -1,0 +1,6 @@
+// Placeholder until this pass is written.
+#include "source.h"
+
+LUT FindLabels(SOURCE&, VART&) {
+  return {};
+}
