@@ -16,8 +16,10 @@ SOURCE FileToStruct(const std::string& text);
 void ShowSource(const SOURCE& table);
 void ShowLut(const LUT& table);
 void ShowVart(const VART& table);
-// Reads one character from standard input, then one more that is discarded.
+// Prints the continue prompt, then waits as WaitForKey does.
 void Pause();
+// Reads one character from standard input, then one more that is discarded.
+void WaitForKey();
 
 // lut.cpp
 // Appends an entry; the name index keeps the first entry of a name.

@@ -66,6 +66,6 @@ int main() {
   std::cout << "\n\nSave .hex file?(y/n):\t";
   if (ReadWord() == "y") SaveImage(image);
   std::cout << "\nPress any key to exit the program.\n";
-  Pause();
+  WaitForKey();
   return 0;
 }

@@ -5,3 +5,4 @@ void ShowSource(const SOURCE&) {}
 void ShowLut(const LUT&) {}
 void ShowVart(const VART&) {}
 void Pause() {}
+void WaitForKey() {}
