@@ -11,16 +11,30 @@
 using OperandEncoder = uint32_t (*)(const std::vector<std::string>& parts, int32_t partCount,
                                     int32_t lineIndex, uint32_t baseCodeword);
 
+// Fields of the instruction word that several operand encoders write.
+constexpr uint32_t kAFieldShift = 8;
+constexpr uint32_t kBFieldShift = 5;
+constexpr uint32_t kSFlag = 0x0010;
+constexpr uint32_t kMaxRegisterIndex = 7;
+
 // assemble.cpp
 // Encodes every body line, prints the echo and the assembly listing, returns the image text.
+// Each line's parts are released once the line is encoded.
 std::string Assemble(SOURCE body);
 
 // dispatch.cpp
+// Echoes the line, then encodes it by its mnemonic or as a raw data word; 0 for anything else.
 uint32_t Convert(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex);
+// Replaces each whole part below partCount that is a special register alias by its s register.
 void SpRegNameSubstitution(std::vector<std::string>& parts, int32_t partCount);
 // Every operand report: "Error on line N" + first + mnemonic + second.
 void PrintLineError(int32_t lineIndex, std::string_view first, std::string_view mnemonic,
                     std::string_view second);
+// True for a part of exactly two characters whose first is one of the slot's bank letters.
+bool IsRegisterOperand(std::string_view part, std::string_view banks);
+// Value of a register digit (or c operand digit) by CharToInt, as the unsigned number that the
+// encoders compare with their limits.
+uint32_t DigitValue(char digit);
 
 // alu_operands.cpp
 uint32_t ArLogOpParser(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex,

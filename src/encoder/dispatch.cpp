@@ -1,8 +1,127 @@
-// Placeholder until this pass is written.
-#include "encoder.h"
+// Mnemonic dispatch: the instruction set table, the special register aliases, the line echo and
+// the pieces every operand encoder shares (line error message, register operand rule).
+// A line whose part 0 names no instruction is a raw data word when it begins with "0x" and
+// otherwise yields the codeword 0 after a report.
+#include <iostream>
 
-uint32_t Convert(const std::vector<std::string>&, int32_t, int32_t) {
+#include "encoder.h"
+#include "literals.h"
+
+namespace {
+struct InstructionRow {
+  std::string_view mnemonic;
+  std::string_view secondMnemonic;  // empty: the row has one mnemonic
+  uint32_t baseCodeword;
+  OperandEncoder encoder;  // nullptr: the operands are echoed, never read
+};
+
+// Compared in this order; the first row whose mnemonic matches part 0 decides.
+constexpr InstructionRow kInstructionSet[] = {
+    {"ADD", "", 0x8000, ArLogOpParser},
+    {"SUB", "", 0x9000, ArLogOpParser},
+    {"CMP", "", 0x9001, CMPandShiftOpParser},
+    {"ADDC", "", 0x8008, ArCarryOpParser},
+    {"SUBC", "", 0x9008, ArCarryOpParser},
+    {"AND", "", 0xA000, ArLogOpParser},
+    {"ANDN", "", 0xB000, ArLogOpParser},
+    {"OR", "", 0xC000, ArLogOpParser},
+    {"ORN", "", 0xD000, ArLogOpParser},
+    {"XOR", "", 0xE000, ArLogOpParser},
+    {"XNOR", "", 0xF000, ArLogOpParser},
+    {"SHL", "", 0xA010, CMPandShiftOpParser},
+    {"SHR", "", 0xB010, CMPandShiftOpParser},
+    {"ASHL", "", 0xA014, CMPandShiftOpParser},
+    {"ASHR", "", 0xB014, CMPandShiftOpParser},
+    {"ROLC", "", 0xA018, CMPandShiftOpParser},
+    {"RORC", "", 0xB018, CMPandShiftOpParser},
+    {"ROT", "", 0xC010, RotOpParser},
+    {"INV", "", 0xE010, CMPandShiftOpParser},
+    {"ZERO", "", 0x8010, CMPandShiftOpParser},
+    {"MOV", "", 0x1000, MovOpParser},
+    {"LD", "", 0x4000, MemAccessOpParser},
+    {"ST", "", 0x6000, MemAccessOpParser},
+    {"LDi", "", 0x4000, MemAccessOpParser},
+    {"STi", "", 0x6000, MemAccessOpParser},
+    {"LDg", "", 0x4000, MemAccessOpParser},
+    {"STg", "", 0x6000, MemAccessOpParser},
+    {"JMP", "JMPg", 0x2000, JumpOpParser},
+    {"JC", "JCg", 0x2400, JumpOpParser},
+    {"JN", "JNg", 0x2200, JumpOpParser},
+    {"JZ", "JZg", 0x2100, JumpOpParser},
+    {"JNC", "JNCg", 0x2300, JumpOpParser},
+    {"JNN", "JNNg", 0x2500, JumpOpParser},
+    {"JNZ", "JNZg", 0x2600, JumpOpParser},
+    {"JSR", "JSRg", 0x2700, JumpOpParser},
+    {"PUSH", "", 0x0800, StackOpParser},
+    {"POP", "", 0x0804, StackOpParser},
+    {"PUSHPC", "", 0x0808, nullptr},
+    {"RET", "", 0x080C, nullptr},
+    {"HLT", "", 0x0400, nullptr},
+};
+
+struct AliasRow {
+  std::string_view alias;
+  std::string_view registerName;
+};
+
+// Compared in this order; "PF" and "SP" name the same register.
+constexpr AliasRow kSpecialRegisterAliases[] = {
+    {"Hi8", "s0"}, {"IR", "s1"}, {"SR", "s2"}, {"PF", "s3"}, {"SP", "s3"},
+    {"OP", "s4"},  {"OS", "s5"}, {"IP", "s6"}, {"IS", "s7"},
+};
+
+bool RowMatches(const InstructionRow& row, std::string_view mnemonic) {
+  return mnemonic == row.mnemonic ||
+         (!row.secondMnemonic.empty() && mnemonic == row.secondMnemonic);
+}
+
+// The echo shows the parts after alias substitution, before any report about the line.
+void EchoLine(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex) {
+  std::cout << lineIndex << ':';
+  for (int32_t i = 0; i < partCount; ++i) {
+    const std::string& part = parts[static_cast<std::size_t>(i)];
+    std::cout << '\t';
+    std::cout.write(part.data(), static_cast<std::streamsize>(part.size()));
+  }
+  std::cout << '\n';
+}
+}  // namespace
+
+uint32_t Convert(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex) {
+  EchoLine(parts, partCount, lineIndex);
+  // Part 0 is compared even on a line without parts: it may still hold a label's text.
+  const std::string& mnemonic = parts[0];
+  for (const InstructionRow& row : kInstructionSet) {
+    if (!RowMatches(row, mnemonic)) continue;
+    if (row.encoder == nullptr) return row.baseCodeword;
+    return row.encoder(parts, partCount, lineIndex, row.baseCodeword);
+  }
+  if (mnemonic.starts_with("0x")) return static_cast<uint32_t>(HexTextToInt(mnemonic));
+  std::cout << "Convert Error: " << mnemonic
+            << " is not a recognized instruction, 0x0000 codeword will be returned.\n";
   return 0;
 }
-void SpRegNameSubstitution(std::vector<std::string>&, int32_t) {}
-void PrintLineError(int32_t, std::string_view, std::string_view, std::string_view) {}
+
+void SpRegNameSubstitution(std::vector<std::string>& parts, int32_t partCount) {
+  for (int32_t i = 0; i < partCount; ++i) {
+    std::string& part = parts[static_cast<std::size_t>(i)];
+    for (const AliasRow& row : kSpecialRegisterAliases) {
+      if (part != row.alias) continue;
+      part = row.registerName;
+      break;
+    }
+  }
+}
+
+void PrintLineError(int32_t lineIndex, std::string_view first, std::string_view mnemonic,
+                    std::string_view second) {
+  std::cout << "Error on line " << lineIndex << first << mnemonic << second;
+}
+
+bool IsRegisterOperand(std::string_view part, std::string_view banks) {
+  return part.size() == 2 && banks.find(part[0]) != std::string_view::npos;
+}
+
+uint32_t DigitValue(char digit) {
+  return static_cast<uint32_t>(CharToInt(digit));
+}

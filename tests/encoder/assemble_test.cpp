@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console_capture.h"
+#include "encoder.h"
+
+namespace {
+struct BodyLine {
+  std::vector<std::string> parts;
+  int32_t partCount = -1;  // -1: every part of the line counts
+};
+
+SOURCE MakeBody(const std::vector<BodyLine>& lines, uint32_t startAddress = 0) {
+  SOURCE body;
+  body.lineCount = static_cast<int32_t>(lines.size());
+  for (const BodyLine& line : lines) {
+    body.address.push_back(startAddress++);
+    body.partCount.push_back(static_cast<uint32_t>(
+        line.partCount >= 0 ? line.partCount : static_cast<int32_t>(line.parts.size())));
+    body.parts.push_back(line.parts);
+  }
+  return body;
+}
+}  // namespace
+
+TEST(Assemble, GivesAnEmptyBodyTheHeaderAlone) {
+  ConsoleCapture console;
+  EXPECT_EQ("v2.0 raw\n", Assemble(SOURCE{}));
+  EXPECT_EQ("\nTotal number of lines:\t0\n\nresulting code:\n\n", console.Output());
+}
+
+TEST(Assemble, EmitsEveryLineAndCountsWordsPastTwoWordLines) {
+  SOURCE body = MakeBody(
+      {
+          {{"0x00010000"}},
+          {{"0x0000ffff"}},
+          {{"here:"}, 0},
+          {{"0x12345678"}},
+          {{"add", "a1"}},
+          {{"HLT"}},
+      },
+      0x100);
+  ConsoleCapture console;
+  EXPECT_EQ("v2.0 raw\n0001\n0000\nffff\n0000\n1234\n5678\n0000\n0400\n",
+            Assemble(std::move(body)));
+  EXPECT_EQ(
+      "0:\t0x00010000\n"
+      "1:\t0x0000ffff\n"
+      "2:\n"
+      "Convert Error: here: is not a recognized instruction, 0x0000 codeword will be returned.\n"
+      "3:\t0x12345678\n"
+      "4:\tadd\ta1\n"
+      "Convert Error: add is not a recognized instruction, 0x0000 codeword will be returned.\n"
+      "5:\tHLT\n"
+      "\nTotal number of lines:\t6\n\n"
+      "resulting code:\n\n"
+      "0x000000\t0001\t0000\t\n"
+      "0x000002\tffff\t\t\n"
+      "0x000003\t0000\t\t\n"
+      "0x000004\t1234\t5678\t\n"
+      "0x000006\t0000\t\t\n"
+      "0x000007\t0400\t\t\n",
+      console.Output());
+}
+
+TEST(Assemble, ReplacesAliasesBeforeTheEcho) {
+  SOURCE body = MakeBody({{{"PUSHPC", "SP", "IS"}}, {{"IR"}}});
+  ConsoleCapture console;
+  EXPECT_EQ("v2.0 raw\n0808\n0000\n", Assemble(std::move(body)));
+  EXPECT_EQ(
+      "0:\tPUSHPC\ts3\ts7\n"
+      "1:\ts1\n"
+      "Convert Error: s1 is not a recognized instruction, 0x0000 codeword will be returned.\n"
+      "\nTotal number of lines:\t2\n\n"
+      "resulting code:\n\n"
+      "0x000000\t0808\t\t\n"
+      "0x000001\t0000\t\t\n",
+      console.Output());
+}
+
+TEST(Assemble, PrintsAListingLargerThanOneChunkWhole) {
+  constexpr int32_t kLines = 20000;
+  std::vector<BodyLine> lines;
+  std::string expectedImage = "v2.0 raw\n";
+  std::string expectedEchoes;
+  std::string expectedRows;
+  uint32_t wordIndex = 0;
+  for (int32_t i = 0; i < kLines; ++i) {
+    char text[64];
+    // Every third line is a two-word data word.
+    const bool isLong = i % 3 == 0;
+    const uint32_t value = isLong ? 0x00010000u + static_cast<uint32_t>(i) : 0x0400u;
+    std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(value));
+    lines.push_back({{text}});
+    expectedEchoes += std::to_string(i) + ":\t" + text + "\n";
+    if (isLong) {
+      std::snprintf(text, sizeof text, "0x%06x\t0001\t%04x\t\n", static_cast<unsigned>(wordIndex),
+                    static_cast<unsigned>(i & 0xffff));
+      expectedRows += text;
+      std::snprintf(text, sizeof text, "0001\n%04x\n", static_cast<unsigned>(i & 0xffff));
+      expectedImage += text;
+      wordIndex += 2;
+    } else {
+      std::snprintf(text, sizeof text, "0x%06x\t0400\t\t\n", static_cast<unsigned>(wordIndex));
+      expectedRows += text;
+      expectedImage += "0400\n";
+      wordIndex += 1;
+    }
+  }
+  SOURCE body = MakeBody(lines);
+  ConsoleCapture console;
+  EXPECT_EQ(expectedImage, Assemble(std::move(body)));
+  EXPECT_EQ(
+      expectedEchoes + "\nTotal number of lines:\t20000\n\nresulting code:\n\n" + expectedRows,
+      console.Output());
+}
