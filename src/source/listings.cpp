@@ -1,8 +1,133 @@
-// Placeholder until this pass is written.
+// Console listings of the line table, a names table and the reservation table, each a ruled
+// text table followed by a pause for the operator. Rows are appended to one buffer that goes
+// out in chunks, and all of it is written before the pause reads standard input. Only the
+// elements below a table's count are read.
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "literals.h"
 #include "source.h"
 
-void ShowSource(const SOURCE&) {}
-void ShowLut(const LUT&) {}
-void ShowVart(const VART&) {}
-void Pause() {}
-void WaitForKey() {}
+namespace {
+// The fixed texts around the rows of one listing.
+struct ListingFrame {
+  std::string_view countText;
+  std::string_view ruling;
+  std::string_view header;
+  std::string_view closing;
+};
+
+constexpr ListingFrame kSourceFrame = {
+    "Total number of non-empty lines is: ",
+    "-------|----------|-----|-------|-------|-------|-------",
+    " Line# | Address  | Pt# | Parts\n",
+    "\n\n",
+};
+constexpr ListingFrame kLutFrame = {
+    "Total number of entries is: ",
+    "--------|--------|----------|----------------------------",
+    " Entry# | Label  | Value\n",
+    "\n",
+};
+constexpr ListingFrame kVartFrame = {
+    "Total number of entries is: ",
+    "|-------|------------|----------|",
+    "|Entry# |  Address   |  Value   |\n",
+    "\n",
+};
+
+void AppendOpening(std::string& out, const ListingFrame& frame, int32_t count) {
+  out.append(frame.countText);
+  AppendDecimal(out, count);
+  out.push_back('\n');
+  out.append(frame.ruling);
+  out.push_back('\n');
+  out.append(frame.header);
+  out.append(frame.ruling);
+  out.push_back('\n');
+}
+
+// Appends the closing, writes out what the buffer still holds and waits for the operator.
+void FinishListing(std::string& out, const ListingFrame& frame) {
+  out.append(frame.ruling);
+  out.append(frame.closing);
+  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+  out.clear();
+  Pause();
+}
+
+void AppendSourceRow(std::string& out, const SOURCE& table, int32_t line) {
+  const auto index = static_cast<std::size_t>(line);
+  AppendDecimal(out, line, 7);
+  out.append("| 0x");
+  AppendHex(out, table.address[index], 6);
+  out.append(" | ");
+  AppendDecimal(out, table.partCount[index]);
+  out.append("\t| ");
+  const std::vector<std::string>& parts = table.parts[index];
+  for (uint32_t part = 0; part < table.partCount[index]; ++part) {
+    if (part > 0) out.append("\t ");
+    out.append(parts[part]);
+  }
+  out.push_back('\n');
+}
+}  // namespace
+
+void ShowSource(const SOURCE& table) {
+  std::string out;
+  AppendOpening(out, kSourceFrame, table.lineCount);
+  for (int32_t line = 0; line < table.lineCount; ++line) {
+    AppendSourceRow(out, table, line);
+    FlushIfFull(out);
+  }
+  FinishListing(out, kSourceFrame);
+}
+
+void ShowLut(const LUT& table) {
+  std::string out;
+  AppendOpening(out, kLutFrame, table.entryCount);
+  for (int32_t entry = 0; entry < table.entryCount; ++entry) {
+    const auto index = static_cast<std::size_t>(entry);
+    AppendDecimal(out, entry);
+    out.append(":\t| ");
+    out.append(table.label[index]);
+    out.append("\t | 0x");
+    // A negative value shows as its 32-bit two's complement pattern.
+    AppendHex(out, static_cast<uint32_t>(table.value[index]), 6);
+    out.push_back('\n');
+    FlushIfFull(out);
+  }
+  FinishListing(out, kLutFrame);
+}
+
+void ShowVart(const VART& table) {
+  std::string out;
+  AppendOpening(out, kVartFrame, table.entryCount);
+  for (int32_t entry = 0; entry < table.entryCount; ++entry) {
+    const auto index = static_cast<std::size_t>(entry);
+    out.append("| ");
+    AppendDecimal(out, entry);
+    out.append(":\t|  0x");
+    AppendHex(out, table.address[index], 6);
+    out.append("  |  0x");
+    AppendHex(out, table.value[index], 4);
+    out.append("  |\n");
+    FlushIfFull(out);
+  }
+  FinishListing(out, kVartFrame);
+}
+
+void Pause() {
+  std::cout << "\nPress any key to continue.\n";
+  WaitForKey();
+}
+
+void WaitForKey() {
+  // At the end of input both reads return at once.
+  std::cin.get();
+  std::cin.get();
+}
