@@ -27,7 +27,8 @@ void AppendLutEntry(LUT& table, std::string label, int32_t value);
 
 // program_body.cpp
 LUT FindConstants(const SOURCE& parsed);
-SOURCE CodeExtractor(const SOURCE& parsed);
+// Takes the parsed table by value: the caller that no longer needs it moves it in.
+SOURCE CodeExtractor(SOURCE parsed);
 
 // labels.cpp
 // Removes label parts and sets every line's address in body; grows vart by each declaration.

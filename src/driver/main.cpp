@@ -13,12 +13,14 @@ namespace {
 // cannot be read.
 std::string ReadSourceFile(const std::string& name) {
   std::ifstream file(name, std::ios::binary);
-  if (!file) return {};
+  if (!file)
+    return {};
   const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::string text;
   text.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+      continue;
     text.push_back(raw[i]);
   }
   return text;
@@ -27,7 +29,8 @@ std::string ReadSourceFile(const std::string& name) {
 // True when the image reached the file whole.
 bool WriteImageFile(const std::string& name, const std::string& image) {
   std::ofstream file(name, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
+  if (!file)
+    return false;
   file.write(image.data(), static_cast<std::streamsize>(image.size()));
   file.close();
   return !file.fail();
@@ -64,7 +67,8 @@ int main() {
   const std::string image = RunPasses(sourceText);
 
   std::cout << "\n\nSave .hex file?(y/n):\t";
-  if (ReadWord() == "y") SaveImage(image);
+  if (ReadWord() == "y")
+    SaveImage(image);
   std::cout << "\nPress any key to exit the program.\n";
   WaitForKey();
   return 0;

@@ -11,7 +11,7 @@
 std::string RunPasses(std::string sourceText) {
   std::cout << "Parsing this string...\n\n";
   sourceText = RemoveEmptyLines(sourceText);
-  const SOURCE parsed = FileToStruct(sourceText);
+  SOURCE parsed = FileToStruct(sourceText);
   std::cout << "Showing contents of SOURCE data structure \"sParsedData\":\n\n";
   ShowSource(parsed);
 
@@ -22,7 +22,8 @@ std::string RunPasses(std::string sourceText) {
   ShowLut(constants);
 
   std::cout << "\nExtracting program body...\n";
-  SOURCE body = CodeExtractor(parsed);
+  // The parsed table is not read again: the body takes its part arrays.
+  SOURCE body = CodeExtractor(std::move(parsed));
   // Constants go in before the labels are counted, so declarations may be sized by them.
   std::cout << "\nSubstituting constant labels with actual values...\n";
   body = SubstituteLabels(std::move(body), constants);

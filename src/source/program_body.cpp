@@ -1,9 +1,101 @@
-// Placeholder until this pass is written.
+// The constants before the first ".ORG" and the program body between the last ".ORG" and the
+// last ".END". Lines between the first and the last ".ORG" belong to neither.
+#include <iostream>
+#include <string_view>
+#include <utility>
+
+#include "literals.h"
 #include "source.h"
 
-LUT FindConstants(const SOURCE&) {
-  return {};
+namespace {
+bool IsLabelPart(const std::string& part) {
+  return !part.empty() && part.back() == ':';
 }
-SOURCE CodeExtractor(const SOURCE&) {
-  return {};
+
+bool HasPrefix(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// Value of the third part of 'NAME: .EQU value', reporting what is malformed.
+int32_t ConstantValue(const SOURCE& parsed, int32_t line) {
+  const std::vector<std::string>& parts = parsed.parts[line];
+  if (parsed.partCount[line] <= 2) {
+    std::cout << "\nFindConstants ERROR!!! constant label has to be followed by .EQU  directive "
+                 "and numeric value!\n";
+    return 0;
+  }
+  if (parts[1] != ".EQU") {
+    std::cout << "\nFindConstants ERROR!!! constant label has no associated .EQU  directive!\n"
+              << parts[1] << " is used insted.\n";
+    return 0;
+  }
+  if (HasPrefix(parts[2], "0x"))
+    return HexTextToInt(parts[2]);
+  if (HasPrefix(parts[2], "0b"))
+    return BinTextToInt(parts[2]);
+  return DecTextToInt(parts[2], "FindConstants");
+}
+}  // namespace
+
+LUT FindConstants(const SOURCE& parsed) {
+  std::vector<int32_t> labelLines;
+  for (int32_t i = 0; i < parsed.lineCount && parsed.parts[i][0] != ".ORG"; ++i) {
+    if (IsLabelPart(parsed.parts[i][0]))
+      labelLines.push_back(i);
+  }
+  std::cout << "Total of " << labelLines.size() << " label(s) found.\n";
+  LUT table;
+  table.label.reserve(labelLines.size());
+  table.value.reserve(labelLines.size());
+  for (const int32_t line : labelLines) {
+    const std::string& name = parsed.parts[line][0];
+    AppendLutEntry(table, name.substr(0, name.size() - 1), ConstantValue(parsed, line));
+  }
+  return table;
+}
+
+SOURCE CodeExtractor(SOURCE parsed) {
+  int32_t startLine = 0;
+  int32_t endLine = 0;
+  uint32_t startAddress = 0;
+  bool isOrgFound = false;
+  bool isEndFound = false;
+  for (int32_t i = 0; i < parsed.lineCount; ++i) {
+    const std::vector<std::string>& parts = parsed.parts[i];
+    if (parts[0] == ".ORG") {
+      startLine = i + 1;
+      if (parsed.partCount[i] <= 1) {
+        std::cout << "\nCodeExtrator ERROR!!!: .ORG should have address value as argument!\n";
+      } else if (HasPrefix(parts[1], "0x")) {
+        startAddress = static_cast<uint32_t>(HexTextToInt(parts[1]));
+        isOrgFound = true;
+      } else if (HasPrefix(parts[1], "0b")) {
+        startAddress = static_cast<uint32_t>(BinTextToInt(parts[1]));
+        isOrgFound = true;
+      } else {
+        isOrgFound = true;
+        std::cout << "\nCodeExtrator ERROR!!!: .ORG address must be hexadecimal or binary value!\n";
+      }
+    }
+    if (parts[0] == ".END") {
+      endLine = i;
+      isEndFound = true;
+    }
+  }
+  if (!isOrgFound)
+    std::cout << "\nCodeExtrator ERROR!!!: no .ORG statement is found!\n";
+  if (!isEndFound)
+    std::cout << "\nCodeExtrator ERROR!!!: no .END statement is found!\n";
+
+  SOURCE body;
+  const int32_t lineCount = endLine > startLine ? endLine - startLine : 0;
+  body.lineCount = lineCount;
+  body.address.assign(static_cast<std::size_t>(lineCount), startAddress);
+  body.partCount.reserve(static_cast<std::size_t>(lineCount));
+  body.parts.reserve(static_cast<std::size_t>(lineCount));
+  for (int32_t j = 0; j < lineCount; ++j) {
+    body.partCount.push_back(parsed.partCount[startLine + j]);
+    body.parts.push_back(std::move(parsed.parts[startLine + j]));
+  }
+  return body;
 }

@@ -1,9 +1,99 @@
-// Placeholder until this pass is written.
+// Name substitution: every operand that names a table entry becomes the entry's value, in the
+// number of hexadecimal digits that the line's mnemonic expects (decimal for the others). A
+// bracket or brace pair around the name stays around the value.
+#include <iostream>
+#include <string_view>
+
+#include "literals.h"
 #include "source.h"
 
-SOURCE SubstituteLabels(SOURCE body, const LUT&) {
+namespace {
+constexpr std::string_view kShortAluMnemonics[] = {"ADD",  "ADDC", "SUB", "SUBC", "AND",
+                                                   "ANDN", "OR",   "ORN", "XOR",  "XNOR"};
+
+// Hexadecimal digits of a replaced name after this mnemonic; 0 means signed decimal.
+int32_t OperandLength(std::string_view mnemonic) {
+  if (!mnemonic.empty() && mnemonic.front() == 'J')
+    return mnemonic.back() == 'g' ? 6 : 2;
+  if (mnemonic == "LDg" || mnemonic == "STg")
+    return 6;
+  if (mnemonic == "LDi" || mnemonic == "STi")
+    return 4;
+  if (mnemonic == "LD" || mnemonic == "ST")
+    return 2;
+  for (const std::string_view alu : kShortAluMnemonics) {
+    if (mnemonic == alu)
+      return 2;
+  }
+  return 0;
+}
+
+struct Wrapper {
+  std::string_view open;
+  std::string_view close;
+};
+constexpr Wrapper kWrappers[] = {{"[[", "]]"}, {"{{", "}}"}, {"[", "]"}, {"{", "}"}};
+
+// The pair of brackets or braces around an operand; empty when there is none.
+Wrapper FindWrapper(std::string_view part) {
+  for (const Wrapper& wrapper : kWrappers) {
+    const std::size_t size = wrapper.open.size();
+    if (part.size() >= 2 * size && part.substr(0, size) == wrapper.open &&
+        part.substr(part.size() - size) == wrapper.close) {
+      return wrapper;
+    }
+  }
+  return {};
+}
+
+void SubstituteOperand(std::string& part, const LUT& table, int32_t operandLength) {
+  const Wrapper wrapper = FindWrapper(part);
+  const std::size_t size = wrapper.open.size();
+  const std::string inside = part.substr(size, part.size() - 2 * size);
+  std::string result = SubstituteViaLUT(inside, table, operandLength);
+  if (result == inside)
+    return;
+  part.assign(wrapper.open);
+  part.append(result);
+  part.append(wrapper.close);
+}
+}  // namespace
+
+SOURCE SubstituteLabels(SOURCE body, const LUT& table) {
+  for (int32_t k = 0; k < body.lineCount; ++k) {
+    const uint32_t partCount = body.partCount[k];
+    std::vector<std::string>& parts = body.parts[k];
+    if (partCount == 0)
+      continue;
+    const uint32_t mnemonic = parts[0].back() == ':' ? 1 : 0;
+    if (mnemonic >= partCount)
+      continue;
+    const int32_t operandLength = OperandLength(parts[mnemonic]);
+    for (uint32_t i = mnemonic + 1; i < partCount; ++i) {
+      SubstituteOperand(parts[i], table, operandLength);
+    }
+  }
   return body;
 }
-std::string SubstituteViaLUT(const std::string& text, const LUT&, int32_t) {
-  return text;
+
+std::string SubstituteViaLUT(const std::string& text, const LUT& table, int32_t operandLength) {
+  uint32_t mask = 0;
+  if (operandLength < 0 || operandLength > 8) {
+    std::cout << "\nSubstituteViaLUT ERROR: the operandLength should be in [1-8] range!\n";
+  } else if (operandLength > 0) {
+    mask =
+        operandLength == 8 ? 0xffffffffU : (1U << (4U * static_cast<uint32_t>(operandLength))) - 1U;
+  }
+  const auto found = table.firstEntry.find(text);
+  if (found == table.firstEntry.end())
+    return text;
+  const int32_t value = table.value[static_cast<std::size_t>(found->second)];
+  std::string result;
+  if (operandLength == 0) {
+    AppendDecimal(result, value);
+    return result;
+  }
+  result = "0x";
+  AppendHex(result, static_cast<uint32_t>(value) & mask, operandLength < 0 ? 1 : operandLength);
+  return result;
 }

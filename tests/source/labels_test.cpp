@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "console_capture.h"
+#include "source.h"
+#include "table_builders.h"
+
+using Lines = std::vector<std::vector<std::string>>;
+
+TEST(FindLabelsTest, RemovesLabelsAndCountsWords) {
+  SOURCE body = MakeSource({{"start:", "LDi", "a1", "0x0005"},
+                            {"loop:", "ADD", "a1", "b2"},
+                            {"JMPg", "[end]"},
+                            {"end:", "HLT"},
+                            {"here:"},
+                            {"JSR", "[loop]"},
+                            {"a:", "b:", "HLT"},
+                            {"Jg"},
+                            {"J"},
+                            {"ldi", "a1", "5"},
+                            {"0x12345"},
+                            {}},
+                           0x100);
+  VART vart;
+  ConsoleCapture console;
+  const LUT labels = FindLabels(body, vart);
+  EXPECT_EQ(console.Output(), "Total of 5 label(s) found.\n");
+  EXPECT_EQ(labels.label, (std::vector<std::string>{"start", "loop", "end", "here", "a"}));
+  EXPECT_EQ(labels.value, (std::vector<int32_t>{0x100, 0x102, 0x105, 0x106, 0x108}));
+  EXPECT_EQ(body.address, (std::vector<uint32_t>{0x100, 0x102, 0x103, 0x105, 0x106, 0x107, 0x108,
+                                                 0x109, 0x10b, 0x10c, 0x10d, 0x10e}));
+  EXPECT_EQ(PartsOf(body), (Lines{{"LDi", "a1", "0x0005"},
+                                  {"ADD", "a1", "b2"},
+                                  {"JMPg", "[end]"},
+                                  {"HLT"},
+                                  {},
+                                  {"JSR", "[loop]"},
+                                  {"b:", "HLT"},
+                                  {"Jg"},
+                                  {"J"},
+                                  {"ldi", "a1", "5"},
+                                  {"0x12345"},
+                                  {}}));
+  // A line that held only its label keeps the label text in its first slot.
+  EXPECT_EQ(body.parts[4][0], "here:");
+  EXPECT_EQ(vart.entryCount, 0);
+}
+
+TEST(FindLabelsTest, EmptyBodyGivesAnEmptyTable) {
+  SOURCE body;
+  VART vart;
+  ConsoleCapture console;
+  const LUT labels = FindLabels(body, vart);
+  EXPECT_EQ(console.Output(), "Total of 0 label(s) found.\n");
+  EXPECT_EQ(labels.entryCount, 0);
+}

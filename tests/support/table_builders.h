@@ -1,0 +1,29 @@
+// Small builders for line tables in tests: a body from its lines' parts, one address for all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+inline SOURCE MakeSource(const std::vector<std::vector<std::string>>& lines,
+                         uint32_t startAddress = 0) {
+  SOURCE table;
+  for (const std::vector<std::string>& parts : lines) {
+    table.address.push_back(startAddress);
+    table.partCount.push_back(static_cast<uint32_t>(parts.size()));
+    table.parts.push_back(parts.empty() ? std::vector<std::string>{""} : parts);
+    ++table.lineCount;
+  }
+  return table;
+}
+
+// The parts of each line below its partCount.
+inline std::vector<std::vector<std::string>> PartsOf(const SOURCE& table) {
+  std::vector<std::vector<std::string>> lines;
+  for (int32_t i = 0; i < table.lineCount; ++i) {
+    const std::vector<std::string>& parts = table.parts[i];
+    lines.emplace_back(parts.begin(), parts.begin() + table.partCount[i]);
+  }
+  return lines;
+}
