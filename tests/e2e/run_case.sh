@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case: asm16 in a fresh temporary folder holding the case's .asm files,
-# standard input from the case's "input" file. The console transcript must equal "stdout",
-# each expected .hex file must equal the one written, no other .hex may appear, standard error
-# stays empty and the exit status is 0.
+# standard input from the case's stdin.txt. The console transcript must equal
+# expected_stdout.txt; when expected.hex is there, exactly one .hex file must be written and
+# equal it, otherwise none may be; standard error stays empty and the exit status is 0.
 set -u
 asm16=$1
 caseDir=$2
@@ -11,27 +11,59 @@ trap 'rm -rf "$work"' EXIT
 shopt -s nullglob
 for f in "$caseDir"/*.asm; do cp "$f" "$work/"; done
 cd "$work" || exit 1
+
 input=/dev/null
-[ -f "$caseDir/input" ] && input="$caseDir/input"
+expectedStdout=$caseDir/expected_stdout.txt
+# Older cases name their files input and stdout.
+[ -f "$caseDir/input" ] && input=$caseDir/input
+[ -f "$caseDir/stdin.txt" ] && input=$caseDir/stdin.txt
+[ -f "$caseDir/stdout" ] && expectedStdout=$caseDir/stdout
+
 "$asm16" <"$input" >"$work/.stdout" 2>"$work/.stderr"
 status=$?
 failed=0
-if [ "$status" -ne 0 ]; then echo "exit status $status, expected 0"; failed=1; fi
-if [ -s "$work/.stderr" ]; then echo "standard error is not empty:"; head -c 2000 "$work/.stderr"; failed=1; fi
-if ! cmp -s "$caseDir/stdout" "$work/.stdout"; then
-  echo "console transcript differs from $caseDir/stdout:"
-  diff "$caseDir/stdout" "$work/.stdout" | head -n 40
+if [ "$status" -ne 0 ]; then
+  echo "exit status $status, expected 0"
   failed=1
 fi
-for expected in "$caseDir"/*.hex; do
-  name=$(basename "$expected")
-  if [ ! -f "$work/$name" ]; then echo "$name was not written"; failed=1; continue; fi
-  if ! cmp -s "$expected" "$work/$name"; then
-    echo "$name differs:"; diff "$expected" "$work/$name" | head -n 20; failed=1
+if [ -s "$work/.stderr" ]; then
+  echo "standard error is not empty:"
+  head -c 4000 "$work/.stderr"
+  failed=1
+fi
+if ! cmp -s "$expectedStdout" "$work/.stdout"; then
+  echo "console transcript differs from $expectedStdout:"
+  diff -u "$expectedStdout" "$work/.stdout" | head -n 60
+  failed=1
+fi
+
+written=("$work"/*.hex)
+expectedHex=("$caseDir"/*.hex)
+if [ -f "$caseDir/expected.hex" ]; then
+  if [ ${#written[@]} -ne 1 ]; then
+    echo "expected one .hex file to be written, found ${#written[@]}"
+    failed=1
+  elif ! cmp -s "$caseDir/expected.hex" "${written[0]}"; then
+    echo "$(basename "${written[0]}") differs from expected.hex:"
+    diff -u "$caseDir/expected.hex" "${written[0]}" | head -n 30
+    failed=1
   fi
-done
-for written in "$work"/*.hex; do
-  name=$(basename "$written")
-  if [ ! -f "$caseDir/$name" ]; then echo "unexpected file $name was written"; failed=1; fi
-done
+else
+  # Older cases keep each expected image under the name it is written to.
+  for expected in "${expectedHex[@]}"; do
+    name=$(basename "$expected")
+    if [ ! -f "$work/$name" ]; then
+      echo "$name was not written"
+      failed=1
+    elif ! cmp -s "$expected" "$work/$name"; then
+      echo "$name differs:"
+      diff -u "$expected" "$work/$name" | head -n 30
+      failed=1
+    fi
+  done
+  if [ ${#expectedHex[@]} -eq 0 ] && [ ${#written[@]} -ne 0 ]; then
+    echo "no .hex file was expected, but $(basename "${written[0]}") was written"
+    failed=1
+  fi
+fi
 exit $failed
