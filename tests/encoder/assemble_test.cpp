@@ -34,6 +34,39 @@ TEST(Assemble, GivesAnEmptyBodyTheHeaderAlone) {
   EXPECT_EQ("\nTotal number of lines:\t0\n\nresulting code:\n\n", console.Output());
 }
 
+TEST(Assemble, EncodesAShortProgramIntoImageAndListing) {
+  SOURCE body = MakeBody({{{"ADD", "a1", "b2"}}, {{"LDi", "a1", "0x1234"}}, {{"HLT"}}}, 0x100);
+  ConsoleCapture console;
+  EXPECT_EQ("v2.0 raw\n8140\n4100\n1234\n0400\n", Assemble(std::move(body)));
+  EXPECT_EQ(
+      "0:\tADD\ta1\tb2\n"
+      "1:\tLDi\ta1\t0x1234\n"
+      "2:\tHLT\n"
+      "\nTotal number of lines:\t3\n\n"
+      "resulting code:\n\n"
+      "0x000000\t8140\t\t\n"
+      "0x000001\t4100\t1234\t\n"
+      "0x000003\t0400\t\t\n",
+      console.Output());
+}
+
+TEST(Assemble, PrintsTheListingOnlyAfterEveryEchoAndReport) {
+  SOURCE body = MakeBody({{{"ADD", "a8", "b1"}}, {{"LD", "a1", "[[b2]]"}}, {{"RET"}}});
+  ConsoleCapture console;
+  EXPECT_EQ("v2.0 raw\n8020\n4942\n080c\n", Assemble(std::move(body)));
+  EXPECT_EQ(
+      "0:\tADD\ta8\tb1\n"
+      "Error on line 0: operand a for ADD operation should be a0...a7.\n"
+      "1:\tLD\ta1\t[[b2]]\n"
+      "[[]]2:\tRET\n"
+      "\nTotal number of lines:\t3\n\n"
+      "resulting code:\n\n"
+      "0x000000\t8020\t\t\n"
+      "0x000001\t4942\t\t\n"
+      "0x000002\t080c\t\t\n",
+      console.Output());
+}
+
 TEST(Assemble, EmitsEveryLineAndCountsWordsPastTwoWordLines) {
   SOURCE body = MakeBody(
       {

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console_capture.h"
+#include "encoder.h"
+
+namespace {
+struct LineCase {
+  std::vector<std::string> parts;
+  uint32_t codeword;
+  std::string console;  // echo and reports, whole
+};
+
+// Runs each line through Convert at line index 3, as the assembly pass would.
+void ExpectLines(const std::vector<LineCase>& cases) {
+  for (const LineCase& c : cases) {
+    std::string line;
+    for (const std::string& part : c.parts)
+      line += part + " ";
+    SCOPED_TRACE(line);
+    ConsoleCapture console;
+    EXPECT_EQ(c.codeword, Convert(c.parts, static_cast<int32_t>(c.parts.size()), 3));
+    EXPECT_EQ(c.console, console.Output());
+  }
+}
+
+const std::string kBadCharacter = "\nCharToInt ERROR: the character is out of [0-9a-f] range!\n";
+}  // namespace
+
+TEST(MemAccessOpParser, EncodesEveryAddressingForm) {
+  ExpectLines({
+      {{"LDi", "a1", "0x1234"}, 0x41001234, "3:\tLDi\ta1\t0x1234\n"},
+      {{"ST", "a2", "0x00ff"}, 0x620000ff, "3:\tST\ta2\t0x00ff\n"},
+      {{"LD", "a1", "[0x12]"}, 0x5112, "3:\tLD\ta1\t[0x12]\n"},
+      {{"LDg", "a1", "[0x123456]"}, 0x59123456, "3:\tLDg\ta1\t[0x123456]\n"},
+      {{"STg", "a2", "[0x00abcd]"}, 0x7a00abcd, "3:\tSTg\ta2\t[0x00abcd]\n"},
+      {{"LD", "s1", "[b2]"}, 0x4950, "3:\tLD\ts1\t[b2]\n"},
+      {{"ST", "a3", "{b4}"}, 0x6b81, "3:\tST\ta3\t{b4}\n"},
+      // The double forms print their trace with no line break.
+      {{"LD", "a1", "[[b2]]"}, 0x4942, "3:\tLD\ta1\t[[b2]]\n[[]]"},
+      {{"ST", "s2", "{{b3}}"}, 0x6a73, "3:\tST\ts2\t{{b3}}\n{{}}"},
+      {{"LD", "a1", "[[b1]]"}, 0x4922, "3:\tLD\ta1\t[[b1]]\n[[]]"},
+      {{"ST", "a1", "[b1]", "junk"}, 0x6920, "3:\tST\ta1\t[b1]\tjunk\n"},
+  });
+}
+
+TEST(MemAccessOpParser, ChoosesTheFormByShapeNotBySuffix) {
+  ExpectLines({
+      {{"LDi", "a1", "[0x12]"}, 0x5112, "3:\tLDi\ta1\t[0x12]\n"},
+      {{"LDg", "a1", "[0x12]"}, 0x5112, "3:\tLDg\ta1\t[0x12]\n"},
+      {{"LD", "a1", "0x0000ffff"}, 0x4100ffff, "3:\tLD\ta1\t0x0000ffff\n"},
+      {{"LD", "a1", "0x"}, 0x41000000, "3:\tLD\ta1\t0x\n"},
+      {{"LDi", "s1", "0x0000"}, 0x41100000, "3:\tLDi\ts1\t0x0000\n"},
+      // Any ten characters between "[" and "]" are the long direct form.
+      {{"LD", "a1", "[[0x1234]]"}, 0x59001234, "3:\tLD\ta1\t[[0x1234]]\n"},
+      {{"LD", "a1", "[12345678]"},
+       0x59000000,
+       "3:\tLD\ta1\t[12345678]\nHexTextToInt Error: this is not a string with 8-digit "
+       "hexadecimal value!\nLength of string is: 10, the string is: \"[12345678]\".\n"},
+  });
+}
+
+TEST(MemAccessOpParser, CutsDirectAddressesToTheirWidth) {
+  ExpectLines({
+      {{"LD", "a1", "[0xGG]"}, 0x5110, "3:\tLD\ta1\t[0xGG]\n" + kBadCharacter + kBadCharacter},
+      {{"LDg", "a1", "[0xGabcde]"}, 0x590abcde, "3:\tLDg\ta1\t[0xGabcde]\n" + kBadCharacter},
+  });
+}
+
+TEST(MemAccessOpParser, ReportsEachOperandItCannotEncode) {
+  const std::string wrongSecond = " operation.\n";
+  ExpectLines({
+      {{"LD"}, 0x4000, "3:\tLD\nError on line 3: no operands for LD operation.\n"},
+      {{"LD", "b1", "[b2]"},
+       0x4000,
+       "3:\tLD\tb1\t[b2]\nError on line 3: wrong first operand for LD operation.\n"},
+      {{"ST", "s12", "[b2]"},
+       0x6000,
+       "3:\tST\ts12\t[b2]\nError on line 3: wrong first operand for ST operation.\n"},
+      {{"LD", "a9", "[b1]"},
+       0x4820,
+       "3:\tLD\ta9\t[b1]\nError on line 3: first operand a for LD operation should be "
+       "a0...a7 or s0...s7.\n"},
+      {{"LD", "s9", "[b1]"},
+       0x4830,
+       "3:\tLD\ts9\t[b1]\nError on line 3: first operand a for LD operation should be "
+       "a0...a7 or s0...s7.\n"},
+      {{"LD", "a1"},
+       0x4100,
+       "3:\tLD\ta1\nError on line 3: Operation LD needs two operands. Only one operand is "
+       "present.\n"},
+      {{"LD", "a1", "0x12345"},
+       0x4100,
+       "3:\tLD\ta1\t0x12345\nError on line 3: second operand (immediate value) for LD "
+       "operation could not be bigger than 0xffff.\n"},
+      {{"STi", "a1", "0xffffffff"},
+       0x6100,
+       "3:\tSTi\ta1\t0xffffffff\nError on line 3: second operand (immediate value) for STi "
+       "operation could not be bigger than 0xffff.\n"},
+      {{"LD", "a1", "[0x1234]"},
+       0x4100,
+       "3:\tLD\ta1\t[0x1234]\nError on line 3: wrong second operand for LD" + wrongSecond},
+      // An s register takes no direct address.
+      {{"LD", "s1", "[0x12]"},
+       0x4110,
+       "3:\tLD\ts1\t[0x12]\nError on line 3: wrong second operand for LD" + wrongSecond},
+      {{"STg", "s1", "[0x123456]"},
+       0x6110,
+       "3:\tSTg\ts1\t[0x123456]\nError on line 3: wrong second operand for STg" + wrongSecond},
+      {{"LD", "a1", "[b]"},
+       0x4100,
+       "3:\tLD\ta1\t[b]\nError on line 3: wrong second operand for LD" + wrongSecond},
+      {{"LD", "a1", "[b9]"},
+       0x4900,
+       "3:\tLD\ta1\t[b9]\nError on line 3: for LD operation register with address should "
+       "have index 0 to 7.\n"},
+      {{"LD", "a1", "[[b9]]"},
+       0x4902,
+       "3:\tLD\ta1\t[[b9]]\n[[]]Error on line 3: for LD operation register with address "
+       "should have index 0 to 7.\n"},
+      {{"ST", "a1", "{{bX}}"},
+       0x6903,
+       "3:\tST\ta1\t{{bX}}\n{{}}" + kBadCharacter +
+           "Error on line 3: for ST operation register with address should have index 0 to "
+           "7.\n"},
+  });
+}
+
+TEST(JumpOpParser, EncodesEveryAddressingForm) {
+  ExpectLines({
+      {{"JMP", "[0x40]"}, 0x3040, "3:\tJMP\t[0x40]\n"},
+      {{"JSRg", "[0x123456]"}, 0x3f123456, "3:\tJSRg\t[0x123456]\n"},
+      {{"JZ", "[b1]"}, 0x2920, "3:\tJZ\t[b1]\n"},
+      {{"JNZ", "{b7}"}, 0x2ee1, "3:\tJNZ\t{b7}\n"},
+      // The double forms give the kinds of the single ones, without a trace.
+      {{"JC", "[[b2]]"}, 0x2c40, "3:\tJC\t[[b2]]\n"},
+      {{"JN", "{{b5}}"}, 0x2aa1, "3:\tJN\t{{b5}}\n"},
+      {{"JMP", "[[b1]]"}, 0x2820, "3:\tJMP\t[[b1]]\n"},
+      {{"JMP", "[0x123456]"}, 0x38123456, "3:\tJMP\t[0x123456]\n"},
+      {{"JMPg", "[0x12]"}, 0x3012, "3:\tJMPg\t[0x12]\n"},
+      {{"JNCg", "[[0x1234]]"}, 0x3b001234, "3:\tJNCg\t[[0x1234]]\n"},
+      {{"JNNg", "[0x00ff00]"}, 0x3d00ff00, "3:\tJNNg\t[0x00ff00]\n"},
+      {{"JZ", "[b1]", "[b2]"}, 0x2920, "3:\tJZ\t[b1]\t[b2]\n"},
+  });
+}
+
+TEST(JumpOpParser, ReportsEachOperandItCannotEncode) {
+  ExpectLines({
+      {{"JMP"},
+       0x2000,
+       "3:\tJMP\nError on line 3: no operands for JMP operation, it needs one (address to jump "
+       "to).\n"},
+      {{"JMP", "0x12"},
+       0x2000,
+       "3:\tJMP\t0x12\nError on line 3: wrong operand(s) for JMP operation.\nOperand is 4 "
+       "characters in length, and is 0x12\n"},
+      {{"JZg", "[0x1234]"},
+       0x2100,
+       "3:\tJZg\t[0x1234]\nError on line 3: wrong operand(s) for JZg operation.\nOperand is 8 "
+       "characters in length, and is [0x1234]\n"},
+      {{"JMP", "[b8]"},
+       0x2800,
+       "3:\tJMP\t[b8]\nError on line 3: for JMP operation register with address should have "
+       "index 0 to 7.\n"},
+      {{"JSR", "{{b9}}"},
+       0x2f01,
+       "3:\tJSR\t{{b9}}\nError on line 3: for JSR operation register with address should "
+       "have index 0 to 7.\n"},
+  });
+}
