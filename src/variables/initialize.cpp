@@ -62,7 +62,8 @@ std::vector<uint32_t> ReadLongValue(std::string_view valueText, int32_t wordsPer
 void StoreWord(VART& table, uint64_t firstEntry, uint32_t baseAddress, uint64_t offset,
                uint32_t value) {
   const uint64_t index = firstEntry + offset;
-  if (index >= table.address.size() || index >= table.value.size()) return;
+  if (index >= table.address.size() || index >= table.value.size())
+    return;
   table.address[index] = baseAddress + static_cast<uint32_t>(offset);
   table.value[index] = value & 0xffffU;
 }
@@ -71,7 +72,8 @@ void StoreWord(VART& table, uint64_t firstEntry, uint32_t baseAddress, uint64_t 
 void StoreByte(VART& table, uint64_t firstEntry, uint32_t baseAddress, uint64_t element,
                uint32_t byte) {
   const uint64_t index = firstEntry + element / 2;
-  if (index >= table.address.size() || index >= table.value.size()) return;
+  if (index >= table.address.size() || index >= table.value.size())
+    return;
   table.address[index] = baseAddress + static_cast<uint32_t>(element / 2);
   if (element % 2 == 1) {
     table.value[index] |= byte & 0xffU;
@@ -83,7 +85,8 @@ void StoreByte(VART& table, uint64_t firstEntry, uint32_t baseAddress, uint64_t 
 
 void Initialize(std::string_view valueText, uint32_t baseAddress, int32_t elementIndex,
                 int32_t wordsPerElement, VART& table, int32_t firstEntry) {
-  if (elementIndex < 0 || firstEntry < 0 || wordsPerElement < 0) return;
+  if (elementIndex < 0 || firstEntry < 0 || wordsPerElement < 0)
+    return;
   const auto element = static_cast<uint64_t>(elementIndex);
   const auto first = static_cast<uint64_t>(firstEntry);
   const uint64_t offset = element * static_cast<uint64_t>(wordsPerElement);

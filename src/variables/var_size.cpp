@@ -22,13 +22,16 @@ bool IsQuotedString(std::string_view part) {
 
 // The count after "*": the conversion is chosen by the text's first two characters.
 int32_t ReadArraySize(std::string_view text) {
-  if (text.starts_with("0x")) return HexTextToInt(text);
-  if (text.starts_with("0b")) return BinTextToInt(text);
+  if (text.starts_with("0x"))
+    return HexTextToInt(text);
+  if (text.starts_with("0b"))
+    return BinTextToInt(text);
   return DecTextToInt(text, "VarSize");
 }
 
 int64_t CheckedCount(int32_t wordsPerElement, int64_t elementCount) {
-  if (IsElementCountInRange(wordsPerElement, elementCount)) return elementCount;
+  if (IsElementCountInRange(wordsPerElement, elementCount))
+    return elementCount;
   std::cout << "\n VarSize Error! Array size is out of range!\nAssigning value of 0\n";
   return 0;
 }
@@ -36,20 +39,23 @@ int64_t CheckedCount(int32_t wordsPerElement, int64_t elementCount) {
 
 bool IsVariableDirective(std::string_view part) {
   for (const DirectiveRow& row : kDirectives) {
-    if (row.directive == part) return true;
+    if (row.directive == part)
+      return true;
   }
   return false;
 }
 
 int32_t WordsPerElement(std::string_view directive) {
   for (const DirectiveRow& row : kDirectives) {
-    if (row.directive == directive) return row.wordsPerElement;
+    if (row.directive == directive)
+      return row.wordsPerElement;
   }
   return 1;
 }
 
 int64_t ElementWords(int32_t wordsPerElement, int64_t elementCount) {
-  if (wordsPerElement == 0) return (elementCount + 1) / 2;
+  if (wordsPerElement == 0)
+    return (elementCount + 1) / 2;
   return wordsPerElement * elementCount;
 }
 
@@ -74,7 +80,8 @@ int32_t VarSize(uint32_t partCount, const std::vector<std::string>& parts) {
       std::cout << '\n' << parts[0] << " array\t";
     }
   }
-  if (elementCount == 1) std::cout << '\n' << parts[0] << " variable\t";
+  if (elementCount == 1)
+    std::cout << '\n' << parts[0] << " variable\t";
   const int64_t wordCount = ElementWords(wordsPerElement, elementCount);
   std::cout << "locatitons: " << wordCount << ";\t";
   return static_cast<int32_t>(wordCount);

@@ -16,7 +16,8 @@ struct Case {
 void ExpectCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     std::string name;
-    for (const std::string& part : c.parts) name += part + " ";
+    for (const std::string& part : c.parts)
+      name += part + " ";
     SCOPED_TRACE(name);
     ConsoleCapture console;
     EXPECT_EQ(c.words, VarSize(static_cast<uint32_t>(c.parts.size()), c.parts));
