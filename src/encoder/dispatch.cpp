@@ -89,14 +89,17 @@ void EchoLine(const std::vector<std::string>& parts, int32_t partCount, int32_t 
 
 uint32_t Convert(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex) {
   EchoLine(parts, partCount, lineIndex);
-  // Part 0 is compared even on a line without parts: it may still hold a label's text.
+  // A line without parts still has its part 0 compared: it may hold a label's text.
   const std::string& mnemonic = parts[0];
   for (const InstructionRow& row : kInstructionSet) {
-    if (!RowMatches(row, mnemonic)) continue;
-    if (row.encoder == nullptr) return row.baseCodeword;
+    if (!RowMatches(row, mnemonic))
+      continue;
+    if (row.encoder == nullptr)
+      return row.baseCodeword;
     return row.encoder(parts, partCount, lineIndex, row.baseCodeword);
   }
-  if (mnemonic.starts_with("0x")) return static_cast<uint32_t>(HexTextToInt(mnemonic));
+  if (mnemonic.starts_with("0x"))
+    return static_cast<uint32_t>(HexTextToInt(mnemonic));
   std::cout << "Convert Error: " << mnemonic
             << " is not a recognized instruction, 0x0000 codeword will be returned.\n";
   return 0;
@@ -106,7 +109,8 @@ void SpRegNameSubstitution(std::vector<std::string>& parts, int32_t partCount) {
   for (int32_t i = 0; i < partCount; ++i) {
     std::string& part = parts[static_cast<std::size_t>(i)];
     for (const AliasRow& row : kSpecialRegisterAliases) {
-      if (part != row.alias) continue;
+      if (part != row.alias)
+        continue;
       part = row.registerName;
       break;
     }
