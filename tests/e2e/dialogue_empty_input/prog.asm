@@ -1,0 +1,3 @@
+.ORG 0x0
+HLT
+.END

@@ -1,0 +1,3 @@
+.ORG 0b100
+ZERO a5 b1
+.END

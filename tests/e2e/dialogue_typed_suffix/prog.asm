@@ -1,0 +1,4 @@
+; the wrong file
+.ORG 0x0
+RET
+.END

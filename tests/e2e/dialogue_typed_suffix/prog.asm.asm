@@ -1,0 +1,4 @@
+.ORG 0x20
+INV a1 b2
+HLT
+.END

@@ -1,0 +1,4 @@
+.ORG 0x100
+SHL a1 b2
+JMP [b3]
+.END
