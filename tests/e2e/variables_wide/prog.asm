@@ -1,0 +1,8 @@
+.ORG 0x8
+d: .DWORD 0x12345678
+.DWORD * 2 { 7 65536 }
+q: .QWORD 0x123456789
+.OWORD 5
+h: .HWORD "A"
+LDg a1 [q]
+.END
