@@ -1,0 +1,3 @@
+K: .EQU 0b101
+loop: ADD a1 b2
+HLT

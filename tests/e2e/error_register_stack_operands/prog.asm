@@ -1,0 +1,15 @@
+.ORG 0x200
+PUSH
+POP b1
+PUSH a1
+POP s12
+PUSH s9
+POP a8
+MOV
+MOV b1 b2
+MOV a9 b2
+MOV a1
+MOV a1 s9
+MOV s1 a1
+MOV IR SR
+.END

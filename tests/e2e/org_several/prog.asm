@@ -1,0 +1,10 @@
+X: .EQU 1
+.ORG 0x30
+ADD a1 b1
+.ORG 100
+Y: .EQU 2
+.ORG
+SUB a2 b2
+.END
+HLT
+.END
