@@ -2,10 +2,11 @@
 // the element's width and writes the element's words, each with its address, into the
 // reservation table. Every value is cut to its element's width before it is stored, so a
 // malformed digit can never reach a neighbouring byte or bits above the word.
+#include "variables.h"
+
 #include <iostream>
 
 #include "literals.h"
-#include "variables.h"
 
 namespace {
 // Longest "0x" and "0b" texts, prefix included, of an element of 0, 1 and 2 words.

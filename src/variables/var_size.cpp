@@ -2,10 +2,11 @@
 // the count after "*", or a string's length), prints its trace and returns the words the
 // declaration occupies. A count that is negative or takes more than kWordLimit words is
 // refused and counts 0, so the address counter never runs backwards.
+#include "variables.h"
+
 #include <iostream>
 
 #include "literals.h"
-#include "variables.h"
 
 namespace {
 struct DirectiveRow {

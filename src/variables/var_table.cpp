@@ -2,11 +2,12 @@
 // gives every new entry its address and a value (zero unless the initialiser supplies one),
 // and reports malformed initialisers. It reads the element count as VarSize does, refuses the
 // same counts, and then writes nothing for it, so the table stays in step with the addresses.
+#include "variables.h"
+
 #include <algorithm>
 #include <iostream>
 
 #include "literals.h"
-#include "variables.h"
 
 namespace {
 bool StartsWithDigit(std::string_view text) {
