@@ -3,6 +3,7 @@
 #include "console_capture.h"
 #include "source.h"
 #include "table_builders.h"
+#include "variables.h"
 
 using Lines = std::vector<std::vector<std::string>>;
 
@@ -52,4 +53,54 @@ TEST(FindLabelsTest, EmptyBodyGivesAnEmptyTable) {
   const LUT labels = FindLabels(body, vart);
   EXPECT_EQ(console.Output(), "Total of 0 label(s) found.\n");
   EXPECT_EQ(labels.entryCount, 0);
+}
+
+TEST(FindLabelsTest, DeclarationsReserveTheirWordsInBodyOrder) {
+  SOURCE body = MakeSource({{"start:", "LDi", "a1", "0x0005"},
+                            {"loop:", "ADD", "a1", "b2"},
+                            {"JMPg", "[end]"},
+                            {"buf:", ".WORD", "*", "4"},
+                            {"end:", "HLT"},
+                            {"here:"},
+                            {"JSR", "[loop]"},
+                            {"two:", ".DWORD", "0x12345678"}},
+                           0x100);
+  VART vart;
+  ConsoleCapture console;
+  const LUT labels = FindLabels(body, vart);
+  EXPECT_EQ(console.Output(),
+            "Total of 6 label(s) found.\n"
+            "\n.WORD array\tlocatitons: 4;\t"
+            "\n.DWORD variable\tlocatitons: 2;\t");
+  EXPECT_EQ(labels.label, (std::vector<std::string>{"start", "loop", "buf", "end", "here", "two"}));
+  EXPECT_EQ(labels.value, (std::vector<int32_t>{0x100, 0x102, 0x105, 0x109, 0x10a, 0x10c}));
+  EXPECT_EQ(body.address,
+            (std::vector<uint32_t>{0x100, 0x102, 0x103, 0x105, 0x109, 0x10a, 0x10b, 0x10c}));
+  EXPECT_EQ(vart.address, (std::vector<uint32_t>{0x105, 0x106, 0x107, 0x108, 0x10c, 0x10d}));
+  EXPECT_EQ(vart.value, (std::vector<uint32_t>{0, 0, 0, 0, 0x1234, 0x5678}));
+  EXPECT_EQ(vart.entryCount, 6);
+}
+
+TEST(FindLabelsTest, DeclarationPastTheWordLimitReservesNothing) {
+  // Two declarations of half the limit each fit; one more word does not.
+  const std::string half = std::to_string(kWordLimit / 2);
+  SOURCE body = MakeSource(
+      {{".WORD", "*", half}, {".WORD", "*", half}, {"big:", ".WORD", "1"}, {"after:", "HLT"}});
+  VART vart;
+  ConsoleCapture console;
+  const LUT labels = FindLabels(body, vart);
+  EXPECT_EQ(console.Output(),
+            "Total of 2 label(s) found.\n"
+            "\n.WORD array\tlocatitons: " +
+                half +
+                ";\t"
+                "\n.WORD array\tlocatitons: " +
+                half +
+                ";\t"
+                "\n.WORD variable\tlocatitons: 1;\t"
+                "\n FindLabels Error! Variables would take more than " +
+                std::to_string(kWordLimit) + " words!\nThe declaration reserves no words.\n");
+  EXPECT_EQ(vart.entryCount, kWordLimit);
+  EXPECT_EQ(labels.value, (std::vector<int32_t>{static_cast<int32_t>(kWordLimit),
+                                                static_cast<int32_t>(kWordLimit)}));
 }
