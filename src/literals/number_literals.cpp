@@ -47,8 +47,10 @@ constexpr HexForm kHexForms[] = {
 }  // namespace
 
 int32_t CharToInt(char character) {
-  if (character >= '0' && character <= '9') return character - '0';
-  if (character >= 'a' && character <= 'f') return character - 'a' + 10;
+  if (character >= '0' && character <= '9')
+    return character - '0';
+  if (character >= 'a' && character <= 'f')
+    return character - 'a' + 10;
   std::cout << "\nCharToInt ERROR: the character is out of [0-9a-f] range!\n";
   return 16;
 }
@@ -91,9 +93,11 @@ int32_t DecTextToInt(std::string_view value, std::string_view callerName) {
                 << "\" function, is not a decimal number!\t-- will be replaced with 0.\n";
       return 0;
     }
-    if (magnitude <= kInt32MinMagnitude) magnitude = magnitude * 10 + (character - '0');
+    if (magnitude <= kInt32MinMagnitude)
+      magnitude = magnitude * 10 + (character - '0');
   }
-  if (isNegative) return static_cast<int32_t>(-std::min(magnitude, kInt32MinMagnitude));
+  if (isNegative)
+    return static_cast<int32_t>(-std::min(magnitude, kInt32MinMagnitude));
   return static_cast<int32_t>(std::min(magnitude, kInt32Max));
 }
 
@@ -105,7 +109,8 @@ std::vector<int32_t> LongHexTextToInt(std::string_view text, int32_t groupCount)
   for (std::size_t k = groups.size(); k > 0; --k) {
     const std::size_t groupLength = std::min<std::size_t>(digits.size(), 4);
     std::string_view group = "0000";
-    if (groupLength > 0) group = digits.substr(digits.size() - groupLength);
+    if (groupLength > 0)
+      group = digits.substr(digits.size() - groupLength);
     group.copy(groupText + 2, group.size());
     groups[k - 1] = HexTextToInt(std::string_view(groupText, 2 + group.size()));
     digits.remove_suffix(groupLength);

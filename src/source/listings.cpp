@@ -70,7 +70,8 @@ void AppendSourceRow(std::string& out, const SOURCE& table, int32_t line) {
   out.append("\t| ");
   const std::vector<std::string>& parts = table.parts[index];
   for (uint32_t part = 0; part < table.partCount[index]; ++part) {
-    if (part > 0) out.append("\t ");
+    if (part > 0)
+      out.append("\t ");
     out.append(parts[part]);
   }
   out.push_back('\n');

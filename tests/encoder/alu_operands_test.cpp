@@ -25,7 +25,7 @@ void ExpectLines(const std::vector<LineCase>& cases) {
     SCOPED_TRACE(line);
     ConsoleCapture console;
     EXPECT_EQ(c.codeword, Convert(c.parts, partCount, 7));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 

@@ -31,7 +31,7 @@ SOURCE MakeBody(const std::vector<BodyLine>& lines, uint32_t startAddress = 0) {
 TEST(Assemble, GivesAnEmptyBodyTheHeaderAlone) {
   ConsoleCapture console;
   EXPECT_EQ("v2.0 raw\n", Assemble(SOURCE{}));
-  EXPECT_EQ("\nTotal number of lines:\t0\n\nresulting code:\n\n", console.Output());
+  EXPECT_EQ("\nTotal number of lines:\t0\n\nresulting code:\n\n", console.Text());
 }
 
 TEST(Assemble, EncodesAShortProgramIntoImageAndListing) {
@@ -47,7 +47,7 @@ TEST(Assemble, EncodesAShortProgramIntoImageAndListing) {
       "0x000000\t8140\t\t\n"
       "0x000001\t4100\t1234\t\n"
       "0x000003\t0400\t\t\n",
-      console.Output());
+      console.Text());
 }
 
 TEST(Assemble, PrintsTheListingOnlyAfterEveryEchoAndReport) {
@@ -64,7 +64,7 @@ TEST(Assemble, PrintsTheListingOnlyAfterEveryEchoAndReport) {
       "0x000000\t8020\t\t\n"
       "0x000001\t4942\t\t\n"
       "0x000002\t080c\t\t\n",
-      console.Output());
+      console.Text());
 }
 
 TEST(Assemble, EmitsEveryLineAndCountsWordsPastTwoWordLines) {
@@ -98,7 +98,7 @@ TEST(Assemble, EmitsEveryLineAndCountsWordsPastTwoWordLines) {
       "0x000004\t1234\t5678\t\n"
       "0x000006\t0000\t\t\n"
       "0x000007\t0400\t\t\n",
-      console.Output());
+      console.Text());
 }
 
 TEST(Assemble, ReplacesAliasesBeforeTheEcho) {
@@ -113,7 +113,7 @@ TEST(Assemble, ReplacesAliasesBeforeTheEcho) {
       "resulting code:\n\n"
       "0x000000\t0808\t\t\n"
       "0x000001\t0000\t\t\n",
-      console.Output());
+      console.Text());
 }
 
 TEST(Assemble, PrintsAListingLargerThanOneChunkWhole) {
@@ -150,5 +150,5 @@ TEST(Assemble, PrintsAListingLargerThanOneChunkWhole) {
   EXPECT_EQ(expectedImage, Assemble(std::move(body)));
   EXPECT_EQ(
       expectedEchoes + "\nTotal number of lines:\t20000\n\nresulting code:\n\n" + expectedRows,
-      console.Output());
+      console.Text());
 }

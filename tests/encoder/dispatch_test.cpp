@@ -21,7 +21,7 @@ void ExpectLines(const std::vector<LineCase>& cases, int32_t lineIndex) {
     const int32_t partCount = c.partCount >= 0 ? c.partCount : static_cast<int32_t>(c.parts.size());
     ConsoleCapture console;
     EXPECT_EQ(c.codeword, Convert(c.parts, partCount, lineIndex));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 }  // namespace
@@ -111,7 +111,7 @@ TEST(Convert, StartsEveryMnemonicFromItsBaseCodeword) {
     ConsoleCapture console;
     // Without operands every encoder returns the base codeword it was given.
     EXPECT_EQ(row.baseCodeword, Convert({row.mnemonic}, 1, 0));
-    EXPECT_TRUE(console.Output().starts_with("0:\t" + row.mnemonic + "\n"));
+    EXPECT_TRUE(console.Text().starts_with("0:\t" + row.mnemonic + "\n"));
   }
 }
 
@@ -135,7 +135,7 @@ TEST(SpRegNameSubstitution, ReplacesWholeAliasesBelowThePartCount) {
     ConsoleCapture console;
     SpRegNameSubstitution(parts, c.partCount);
     EXPECT_EQ(c.expected, parts);
-    EXPECT_EQ("", console.Output());
+    EXPECT_EQ("", console.Text());
   }
 }
 
@@ -144,7 +144,7 @@ TEST(SpRegNameSubstitution, LetsConvertEchoAndEncodeTheRegisters) {
   SpRegNameSubstitution(parts, 3);
   ConsoleCapture console;
   EXPECT_EQ(0x0808u, Convert(parts, 3, 2));
-  EXPECT_EQ("2:\tPUSHPC\ts3\ts1\n", console.Output());
+  EXPECT_EQ("2:\tPUSHPC\ts3\ts1\n", console.Text());
 
   std::vector<std::string> alone = {"SP"};
   SpRegNameSubstitution(alone, 1);
@@ -152,13 +152,13 @@ TEST(SpRegNameSubstitution, LetsConvertEchoAndEncodeTheRegisters) {
   EXPECT_EQ(
       "2:\tPUSHPC\ts3\ts1\n3:\ts3\nConvert Error: s3 is not a recognized instruction, 0x0000 "
       "codeword will be returned.\n",
-      console.Output());
+      console.Text());
 }
 
 TEST(PrintLineError, JoinsLineIndexTextsAndMnemonicWithoutLineBreakAhead) {
   ConsoleCapture console;
   PrintLineError(42, ": operand a for ", "ADD", " operation should be a0...a7.\n");
-  EXPECT_EQ("Error on line 42: operand a for ADD operation should be a0...a7.\n", console.Output());
+  EXPECT_EQ("Error on line 42: operand a for ADD operation should be a0...a7.\n", console.Text());
 }
 
 TEST(IsRegisterOperand, WantsTwoCharactersAndABankLetterOfTheSlot) {

@@ -23,7 +23,7 @@ void ExpectLines(const std::vector<LineCase>& cases) {
     SCOPED_TRACE(line);
     ConsoleCapture console;
     EXPECT_EQ(c.codeword, Convert(c.parts, static_cast<int32_t>(c.parts.size()), 3));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 

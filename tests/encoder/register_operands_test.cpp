@@ -27,7 +27,7 @@ void ExpectLines(const std::vector<LineCase>& cases) {
     ConsoleCapture console;
     SpRegNameSubstitution(parts, partCount);
     EXPECT_EQ(c.codeword, Convert(parts, partCount, 7));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 

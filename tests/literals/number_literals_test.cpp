@@ -15,7 +15,8 @@ const std::string kCharMessage = "\nCharToInt ERROR: the character is out of [0-
 
 std::string Repeat(const std::string& text, int count) {
   std::string out;
-  for (int i = 0; i < count; ++i) out += text;
+  for (int i = 0; i < count; ++i)
+    out += text;
   return out;
 }
 
@@ -66,7 +67,7 @@ TEST(CharToInt, GivesDigitValuesAndSixteenAfterItsMessage) {
     SCOPED_TRACE(std::string(1, c.character));
     ConsoleCapture console;
     EXPECT_EQ(c.value, CharToInt(c.character));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 
@@ -93,7 +94,7 @@ TEST(BinTextToInt, ReadsDigitsFromTheRight) {
     SCOPED_TRACE(c.text);
     ConsoleCapture console;
     EXPECT_EQ(c.value, BinTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 
@@ -111,7 +112,7 @@ TEST(BinTextToInt, RefusesAWrongLengthOrPrefix) {
     SCOPED_TRACE(c.text);
     ConsoleCapture console;
     EXPECT_EQ(c.value, BinTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 
@@ -140,7 +141,7 @@ TEST(HexTextToInt, ReadsEveryWrappedForm) {
     SCOPED_TRACE(c.text);
     ConsoleCapture console;
     EXPECT_EQ(c.value, HexTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 
@@ -158,7 +159,7 @@ TEST(HexTextToInt, ReportsEachBadDigitAndGoesOn) {
     SCOPED_TRACE(c.text);
     ConsoleCapture console;
     EXPECT_EQ(c.value, HexTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 
@@ -183,7 +184,7 @@ TEST(HexTextToInt, RefusesEveryOtherText) {
     SCOPED_TRACE(c.text);
     ConsoleCapture console;
     EXPECT_EQ(c.value, HexTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 
@@ -209,7 +210,7 @@ TEST(DecTextToInt, ReadsBaseTenAndClampsToTheInt32Range) {
     SCOPED_TRACE(c.text);
     ConsoleCapture console;
     EXPECT_EQ(c.value, DecTextToInt(c.text, "VarSize"));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 
@@ -234,7 +235,7 @@ TEST(DecTextToInt, RefusesANonDigitAndNamesTheCaller) {
     SCOPED_TRACE(c.text);
     ConsoleCapture console;
     EXPECT_EQ(0, DecTextToInt(c.text, c.caller));
-    EXPECT_EQ(DecMessage(c.text, c.caller), console.Output());
+    EXPECT_EQ(DecMessage(c.text, c.caller), console.Text());
   }
 }
 
@@ -244,7 +245,7 @@ TEST(DecTextToInt, PrintsTheMessageWordForWord) {
   EXPECT_EQ(
       "DecTextToInt Error! The value 12x, passed from \"FindConstants\" function, is not a "
       "decimal number!\t-- will be replaced with 0.\n",
-      console.Output());
+      console.Text());
 }
 
 TEST(LongHexTextToInt, CutsTheDigitsIntoGroupsFromTheRight) {
@@ -270,7 +271,7 @@ TEST(LongHexTextToInt, CutsTheDigitsIntoGroupsFromTheRight) {
     SCOPED_TRACE(c.text);
     ConsoleCapture console;
     EXPECT_EQ(c.groups, LongHexTextToInt(c.text, c.groupCount));
-    EXPECT_EQ("", console.Output());
+    EXPECT_EQ("", console.Text());
   }
 }
 
@@ -278,5 +279,5 @@ TEST(LongHexTextToInt, ReportsABadDigitThroughTheGroupConversion) {
   ConsoleCapture console;
   const std::vector<int32_t> expected = {0, 0, 0x0001, 0x1304};
   EXPECT_EQ(expected, LongHexTextToInt("0x112G4", 4));
-  EXPECT_EQ(kCharMessage, console.Output());
+  EXPECT_EQ(kCharMessage, console.Text());
 }

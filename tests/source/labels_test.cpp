@@ -24,7 +24,7 @@ TEST(FindLabelsTest, RemovesLabelsAndCountsWords) {
   VART vart;
   ConsoleCapture console;
   const LUT labels = FindLabels(body, vart);
-  EXPECT_EQ(console.Output(), "Total of 5 label(s) found.\n");
+  EXPECT_EQ(console.Text(), "Total of 5 label(s) found.\n");
   EXPECT_EQ(labels.label, (std::vector<std::string>{"start", "loop", "end", "here", "a"}));
   EXPECT_EQ(labels.value, (std::vector<int32_t>{0x100, 0x102, 0x105, 0x106, 0x108}));
   EXPECT_EQ(body.address, (std::vector<uint32_t>{0x100, 0x102, 0x103, 0x105, 0x106, 0x107, 0x108,
@@ -51,7 +51,7 @@ TEST(FindLabelsTest, EmptyBodyGivesAnEmptyTable) {
   VART vart;
   ConsoleCapture console;
   const LUT labels = FindLabels(body, vart);
-  EXPECT_EQ(console.Output(), "Total of 0 label(s) found.\n");
+  EXPECT_EQ(console.Text(), "Total of 0 label(s) found.\n");
   EXPECT_EQ(labels.entryCount, 0);
 }
 
@@ -68,7 +68,7 @@ TEST(FindLabelsTest, DeclarationsReserveTheirWordsInBodyOrder) {
   VART vart;
   ConsoleCapture console;
   const LUT labels = FindLabels(body, vart);
-  EXPECT_EQ(console.Output(),
+  EXPECT_EQ(console.Text(),
             "Total of 6 label(s) found.\n"
             "\n.WORD array\tlocatitons: 4;\t"
             "\n.DWORD variable\tlocatitons: 2;\t");
@@ -89,7 +89,7 @@ TEST(FindLabelsTest, DeclarationPastTheWordLimitReservesNothing) {
   VART vart;
   ConsoleCapture console;
   const LUT labels = FindLabels(body, vart);
-  EXPECT_EQ(console.Output(),
+  EXPECT_EQ(console.Text(),
             "Total of 2 label(s) found.\n"
             "\n.WORD array\tlocatitons: " +
                 half +

@@ -82,7 +82,7 @@ TEST(ShowSource, ListsTheParsedTableWithTwoEmptyLinesBeforeThePause) {
       "\n"
       "\n"
       "Press any key to continue.\n",
-      console.Output());
+      console.Text());
 }
 
 TEST(ShowSource, ShowsOnlyThePartsBelowTheCount) {
@@ -99,12 +99,13 @@ TEST(ShowSource, ShowsOnlyThePartsBelowTheCount) {
                           "      1| 0x000010 | 3\t| ADD\t a1\t b2\n"
                           "      2| 0x000011 | 0\t| \n"
                           "      3| 0x000012 | 1\t| HLT\n"),
-            console.Output());
+            console.Text());
 }
 
 TEST(ShowSource, RightAlignsTheLineIndexAndWidensALongAddress) {
   std::vector<Line> lines;
-  for (uint32_t i = 0; i < 12; ++i) lines.push_back({i, 1, {"NOP"}});
+  for (uint32_t i = 0; i < 12; ++i)
+    lines.push_back({i, 1, {"NOP"}});
   lines.push_back({0x10, 3, {"LDi", "a1", "0x1234"}});
   lines.push_back({0x12345678, 1, {"\"a b\""}});
   lines.push_back({0xffffffff, 2, {"0x0041", ""}});
@@ -126,13 +127,13 @@ TEST(ShowSource, RightAlignsTheLineIndexAndWidensALongAddress) {
                           "     12| 0x000010 | 3\t| LDi\t a1\t 0x1234\n"
                           "     13| 0x12345678 | 1\t| \"a b\"\n"
                           "     14| 0xffffffff | 2\t| 0x0041\t \n"),
-            console.Output());
+            console.Text());
 }
 
 TEST(ShowSource, ListsAnEmptyTableWithoutArrays) {
   ConsoleCapture console;
   ShowSource(SOURCE{});
-  EXPECT_EQ(SourceListing("0", ""), console.Output());
+  EXPECT_EQ(SourceListing("0", ""), console.Text());
 }
 
 TEST(ShowLut, ListsValuesAsHexAndNegativesAsTheirPattern) {
@@ -150,7 +151,7 @@ TEST(ShowLut, ListsValuesAsHexAndNegativesAsTheirPattern) {
                        "5:\t| ZERO\t | 0x000000\n"
                        "6:\t| a b\t | 0xabcdef\n") +
                 "255",
-            console.Output());
+            console.Text());
 }
 
 TEST(ShowLut, ListsAnEmptyTableAndStillPauses) {
@@ -164,7 +165,7 @@ TEST(ShowLut, ListsAnEmptyTableAndStillPauses) {
       "--------|--------|----------|----------------------------\n"
       "\n"
       "Press any key to continue.\n",
-      console.Output());
+      console.Text());
 }
 
 TEST(ShowLut, ReadsOnlyTheEntriesBelowTheCount) {
@@ -172,7 +173,7 @@ TEST(ShowLut, ReadsOnlyTheEntriesBelowTheCount) {
   table.entryCount = 1;
   ConsoleCapture console;
   ShowLut(table);
-  EXPECT_EQ(LutListing("1", "0:\t| A\t | 0x000001\n"), console.Output());
+  EXPECT_EQ(LutListing("1", "0:\t| A\t | 0x000001\n"), console.Text());
 }
 
 TEST(ShowLut, WritesALongTableWholeAndInOrder) {
@@ -189,7 +190,7 @@ TEST(ShowLut, WritesALongTableWholeAndInOrder) {
   }
   ConsoleCapture console;
   ShowLut(MakeLut(labels, values));
-  EXPECT_EQ(LutListing(std::to_string(kEntries), rows), console.Output());
+  EXPECT_EQ(LutListing(std::to_string(kEntries), rows), console.Text());
 }
 
 TEST(ShowVart, ListsAddressesAndWords) {
@@ -200,7 +201,7 @@ TEST(ShowVart, ListsAddressesAndWords) {
                         "| 1:\t|  0x000011  |  0x0000  |\n"
                         "| 2:\t|  0x1000000  |  0xffff  |\n"
                         "| 3:\t|  0x000012  |  0x12345  |\n"),
-            console.Output());
+            console.Text());
 }
 
 TEST(ShowVart, ListsAnEmptyTableWithOneEmptyLineBeforeThePause) {
@@ -214,20 +215,20 @@ TEST(ShowVart, ListsAnEmptyTableWithOneEmptyLineBeforeThePause) {
       "|-------|------------|----------|\n"
       "\n"
       "Press any key to continue.\n",
-      console.Output());
+      console.Text());
 }
 
 TEST(Pause, PrintsThePromptAndTakesTwoCharacters) {
   ConsoleCapture console("x\nrest");
   Pause();
-  EXPECT_EQ(kPause, console.Output());
+  EXPECT_EQ(kPause, console.Text());
   EXPECT_EQ('r', std::cin.get());
 }
 
 TEST(WaitForKey, TakesTwoCharactersAndPrintsNothing) {
   ConsoleCapture console("\n\nz");
   WaitForKey();
-  EXPECT_EQ("", console.Output());
+  EXPECT_EQ("", console.Text());
   EXPECT_EQ('z', std::cin.get());
 }
 
@@ -235,7 +236,7 @@ TEST(ShowSource, EachListingTakesItsOwnTwoCharacters) {
   ConsoleCapture console("a\n\n\nrest");
   ShowSource(SOURCE{});
   ShowVart(VART{});
-  EXPECT_EQ(SourceListing("0", "") + VartListing("0", ""), console.Output());
+  EXPECT_EQ(SourceListing("0", "") + VartListing("0", ""), console.Text());
   EXPECT_EQ('r', std::cin.get());
 }
 
@@ -244,5 +245,5 @@ TEST(ShowSource, ReturnsAtTheEndOfInput) {
   ShowSource(SOURCE{});
   ShowLut(LUT{});
   EXPECT_TRUE(std::cin.eof());
-  EXPECT_EQ(SourceListing("0", "") + LutListing("0", ""), console.Output());
+  EXPECT_EQ(SourceListing("0", "") + LutListing("0", ""), console.Text());
 }

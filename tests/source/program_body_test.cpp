@@ -25,7 +25,7 @@ TEST(FindConstantsTest, CollectsTheConstantsBeforeTheFirstOrg) {
                                     {".END"}});
   ConsoleCapture console;
   const LUT table = FindConstants(parsed);
-  EXPECT_EQ(console.Output(), "Total of 3 label(s) found.\n");
+  EXPECT_EQ(console.Text(), "Total of 3 label(s) found.\n");
   EXPECT_EQ(table.entryCount, 3);
   EXPECT_EQ(table.label, (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(table.value, (std::vector<int32_t>{16, 5, -3}));
@@ -42,7 +42,7 @@ TEST(FindConstantsTest, ReportsMalformedDefinitionsAndKeepsTheirEntries) {
                                     {}});
   ConsoleCapture console;
   const LUT table = FindConstants(parsed);
-  EXPECT_EQ(console.Output(),
+  EXPECT_EQ(console.Text(),
             "Total of 7 label(s) found.\n"
             "\nFindConstants ERROR!!! constant label has to be followed by .EQU  directive and "
             "numeric value!\n"
@@ -58,7 +58,7 @@ TEST(FindConstantsTest, ReportsMalformedDefinitionsAndKeepsTheirEntries) {
 TEST(FindConstantsTest, RefusedValueNamesTheCaller) {
   ConsoleCapture console;
   const LUT table = FindConstants(MakeSource({{"A:", ".EQU", "12x"}}));
-  EXPECT_EQ(console.Output(),
+  EXPECT_EQ(console.Text(),
             "Total of 1 label(s) found.\n"
             "DecTextToInt Error! The value 12x, passed from \"FindConstants\" function, is not a "
             "decimal number!\t-- will be replaced with 0.\n");
@@ -117,7 +117,7 @@ TEST(CodeExtractorTest, BodyLiesBetweenTheLastOrgAndTheLastEnd) {
   for (const auto& c : kCases) {
     ConsoleCapture console;
     const SOURCE body = CodeExtractor(MakeSource(c.parsed));
-    EXPECT_EQ(console.Output(), c.messages) << c.name;
+    EXPECT_EQ(console.Text(), c.messages) << c.name;
     EXPECT_EQ(PartsOf(body), c.body) << c.name;
     EXPECT_EQ(body.address, std::vector<uint32_t>(c.body.size(), c.address)) << c.name;
   }
@@ -127,7 +127,7 @@ TEST(CodeExtractorTest, RefusedAddressFallsBackToZero) {
   ConsoleCapture console;
   const SOURCE body =
       CodeExtractor(MakeSource({{".ORG", "0x10"}, {".ORG", "0x123456789"}, {"HLT"}, {".END"}}));
-  EXPECT_EQ(console.Output(),
+  EXPECT_EQ(console.Text(),
             "HexTextToInt Error: this is not a string with 8-digit hexadecimal value!\n"
             "Length of string is: 11, the string is: \"0x123456789\".\n");
   EXPECT_EQ(body.address, std::vector<uint32_t>{0});

@@ -97,7 +97,7 @@ TEST(SubstituteViaLUTTest, BadLengthIsReportedOnEveryCall) {
     EXPECT_EQ(SubstituteViaLUT(c.text, table, c.operandLength), c.expected);
     const bool isBad = c.operandLength < 0 || c.operandLength > 8;
     EXPECT_EQ(
-        console.Output(),
+        console.Text(),
         isBad ? "\nSubstituteViaLUT ERROR: the operandLength should be in [1-8] range!\n" : "");
   }
 }

@@ -44,7 +44,7 @@ TEST(FileToStructTest, SplitsLinesIntoParts) {
     ASSERT_EQ(table.lineCount, 1) << c.line;
     EXPECT_EQ(PartsOf(table), Lines{c.parts}) << c.line;
     EXPECT_EQ(table.address, std::vector<uint32_t>{0});
-    EXPECT_EQ(console.Output(), "");
+    EXPECT_EQ(console.Text(), "");
   }
 }
 
@@ -59,7 +59,7 @@ TEST(FileToStructTest, IndentedCommentIsALineWithoutParts) {
 TEST(FileToStructTest, UnclosedQuoteStopsTheParseAtItsLine) {
   ConsoleCapture console;
   const SOURCE table = FileToStruct("A: .EQU 5\n.ORG 0x10\nx: .BYTE \"ab\nHLT\n.END\n");
-  EXPECT_EQ(console.Output(), "FileToStruct ERROR!!!  The string value have no closing quotes!!\n");
+  EXPECT_EQ(console.Text(), "FileToStruct ERROR!!!  The string value have no closing quotes!!\n");
   EXPECT_EQ(table.lineCount, 2);
   EXPECT_EQ(PartsOf(table), (Lines{{"A:", ".EQU", "5"}, {".ORG", "0x10"}}));
 }
@@ -68,8 +68,7 @@ TEST(FileToStructTest, QuoteInsideACommentCountsToo) {
   for (const std::string text : {"LD a0 ; say \"hi\n", ".BYTE \"abc\n"}) {
     ConsoleCapture console;
     EXPECT_EQ(FileToStruct(text).lineCount, 0) << text;
-    EXPECT_EQ(console.Output(),
-              "FileToStruct ERROR!!!  The string value have no closing quotes!!\n");
+    EXPECT_EQ(console.Text(), "FileToStruct ERROR!!!  The string value have no closing quotes!!\n");
   }
 }
 

@@ -23,7 +23,7 @@ class ConsoleCapture {
   ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
   // Everything written to standard output so far.
-  std::string Output() const { return output_.str(); }
+  std::string Text() const { return output_.str(); }
   // Returns the output so far and starts afresh.
   std::string Take() {
     std::string text = output_.str();

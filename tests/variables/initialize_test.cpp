@@ -53,7 +53,7 @@ void ExpectElementZero(const std::vector<Case>& cases) {
     VART table = MakeTable(Untouched(expected.size()));
     ConsoleCapture console;
     Initialize(c.text, 0x10, 0, c.wordsPerElement, table, 1);
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
     EXPECT_EQ(expected, EntriesOf(table));
   }
 }
@@ -177,7 +177,7 @@ TEST(Initialize, CutsValuesOfMalformedDigitsToTheElementWidth) {
   VART table = MakeTable({{0x10, 0xab00}});
   ConsoleCapture console;
   Initialize("0xgg", 0x10, 1, 0, table, 0);
-  EXPECT_EQ(kBadDigit + kBadDigit, console.Output());
+  EXPECT_EQ(kBadDigit + kBadDigit, console.Text());
   EXPECT_EQ((Entries{{0x10, 0xab10}}), EntriesOf(table));
 }
 
@@ -187,7 +187,7 @@ TEST(Initialize, PacksBytesTwoToAWord) {
   const char* values[] = {"1", "0x2", "0b11", "4", "5"};
   for (int32_t e = 0; e < 5; ++e)
     Initialize(values[e], 0x20, e, 0, table, 1);
-  EXPECT_EQ("", console.Output());
+  EXPECT_EQ("", console.Text());
   EXPECT_EQ((Entries{kUntouched, {0x20, 0x0102}, {0x21, 0x0304}, {0x22, 0x0500}}),
             EntriesOf(table));
 }
@@ -214,7 +214,7 @@ TEST(Initialize, WritesOnlyTheBytesOfItsElement) {
     table.address[1 + static_cast<std::size_t>(c.elementIndex / 2)] = wordAddress;
     ConsoleCapture console;
     Initialize(c.text, 0x40, c.elementIndex, 0, table, 1);
-    EXPECT_EQ("", console.Output());
+    EXPECT_EQ("", console.Text());
     Entries expected = Untouched(3);
     expected[1 + static_cast<std::size_t>(c.elementIndex / 2)] = {wordAddress, c.after};
     EXPECT_EQ(expected, EntriesOf(table));
@@ -229,7 +229,7 @@ TEST(Initialize, PlacesAnElementByItsIndex) {
   expected[11] = {0x106, 1};
   expected[12] = {0x107, 2};
   EXPECT_EQ(expected, EntriesOf(table));
-  EXPECT_EQ("", console.Output());
+  EXPECT_EQ("", console.Text());
 }
 
 TEST(Initialize, WrapsAddressesAsUnsignedWords) {
@@ -244,5 +244,5 @@ TEST(Initialize, NeverWritesPastTheTable) {
   Initialize("5", 0x10, 0, 4, table, 0);
   Initialize("5", 0x10, 9, 0, table, 0);
   EXPECT_EQ((Entries{{0x10, 0}, {0x11, 0}}), EntriesOf(table));
-  EXPECT_EQ("", console.Output());
+  EXPECT_EQ("", console.Text());
 }

@@ -81,7 +81,7 @@ void ExpectCases(const std::vector<Case>& cases) {
     SCOPED_TRACE(c.name);
     ConsoleCapture console;
     const SOURCE result = InsertVariables(MakeBody(c.body), MakeVart(c.entries));
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
     EXPECT_EQ(static_cast<int32_t>(c.expected.size()), result.lineCount);
     EXPECT_EQ(c.expected, LinesOf(result));
     EXPECT_EQ(c.expected.size(), result.address.size());
@@ -182,7 +182,7 @@ TEST(InsertVariables, ReturnsABodyWithoutDeclarationsAsGiven) {
   const std::vector<std::string>* lines = body.parts.data();
   ConsoleCapture console;
   const SOURCE result = InsertVariables(std::move(body), VART{});
-  EXPECT_EQ(CountLines(0, 3, 0, 3), console.Output());
+  EXPECT_EQ(CountLines(0, 3, 0, 3), console.Text());
   EXPECT_EQ(3, result.lineCount);
   EXPECT_EQ(lines, result.parts.data());
   EXPECT_EQ(firstParts, result.parts[0].data());
@@ -191,7 +191,7 @@ TEST(InsertVariables, ReturnsABodyWithoutDeclarationsAsGiven) {
 TEST(InsertVariables, ReportsAnEmptyBody) {
   ConsoleCapture console;
   const SOURCE result = InsertVariables(SOURCE{}, VART{});
-  EXPECT_EQ(CountLines(0, 0, 0, 0), console.Output());
+  EXPECT_EQ(CountLines(0, 0, 0, 0), console.Text());
   EXPECT_EQ(0, result.lineCount);
 }
 
@@ -217,7 +217,7 @@ TEST(InsertVariables, MergesALargeBodyInOnePass) {
   }
   ConsoleCapture console;
   const SOURCE result = InsertVariables(MakeBody(lines), MakeVart(entries));
-  EXPECT_EQ(CountLines(10000, 20000, 30000, 40000), console.Output());
+  EXPECT_EQ(CountLines(10000, 20000, 30000, 40000), console.Text());
   ASSERT_EQ(40000, result.lineCount);
   for (uint32_t i = 0; i < 4 * kDeclarations; ++i) {
     ASSERT_EQ(i, result.address[i]);

@@ -21,7 +21,7 @@ void ExpectCases(const std::vector<Case>& cases) {
     SCOPED_TRACE(name);
     ConsoleCapture console;
     EXPECT_EQ(c.words, VarSize(static_cast<uint32_t>(c.parts.size()), c.parts));
-    EXPECT_EQ(c.trace, console.Output());
+    EXPECT_EQ(c.trace, console.Text());
   }
 }
 

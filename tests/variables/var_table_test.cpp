@@ -51,7 +51,7 @@ void ExpectCases(const std::vector<Case>& cases) {
     ConsoleCapture console;
     const VART grown = VarTable(std::move(table), static_cast<uint32_t>(c.parts.size()), c.parts,
                                 0x10, c.wordCount);
-    EXPECT_EQ(c.console, console.Output());
+    EXPECT_EQ(c.console, console.Text());
     Entries expected = {kEarlier};
     const Entries words = At0x10(c.values);
     expected.insert(expected.end(), words.begin(), words.end());
@@ -237,7 +237,7 @@ TEST(VarTable, GrowsTheTableOfEarlierDeclarations) {
   const Parts second = {".BYTE", "\"ABC\""};
   table = VarTable(std::move(table), 7, first, 0x100, 2);
   table = VarTable(std::move(table), 2, second, 0x102, 2);
-  EXPECT_EQ("", console.Output());
+  EXPECT_EQ("", console.Text());
   EXPECT_EQ(4, table.entryCount);
   EXPECT_EQ((Entries{{0x100, 1}, {0x101, 2}, {0x102, 0x4142}, {0x103, 0x4300}}), EntriesOf(table));
 }
