@@ -6,28 +6,10 @@
 
 #include "console_capture.h"
 #include "encoder.h"
-
-namespace {
-struct LineCase {
-  std::vector<std::string> parts;
-  uint32_t codeword;
-  std::string console;
-  int32_t partCount = -1;  // -1: every part of the line counts
-};
-
-void ExpectLines(const std::vector<LineCase>& cases, int32_t lineIndex) {
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.parts[0]);
-    const int32_t partCount = c.partCount >= 0 ? c.partCount : static_cast<int32_t>(c.parts.size());
-    ConsoleCapture console;
-    EXPECT_EQ(c.codeword, Convert(c.parts, partCount, lineIndex));
-    EXPECT_EQ(c.console, console.Text());
-  }
-}
-}  // namespace
+#include "line_cases.h"
 
 TEST(Convert, EchoesTheLineThenEncodesInstructionsWithoutOperands) {
-  ExpectLines(
+  ExpectLinesAt(
       {
           {{"HLT"}, 0x0400, "12:\tHLT\n"},
           {{"PUSHPC", "a1"}, 0x0808, "12:\tPUSHPC\ta1\n"},
@@ -40,7 +22,7 @@ TEST(Convert, EchoesTheLineThenEncodesInstructionsWithoutOperands) {
 }
 
 TEST(Convert, TakesAPart0BeginningWith0xAsARawDataWord) {
-  ExpectLines(
+  ExpectLinesAt(
       {
           {{"0x12345678"}, 0x12345678, "3:\t0x12345678\n"},
           {{"0x0000ffff"}, 0xffff, "3:\t0x0000ffff\n"},
@@ -60,7 +42,7 @@ TEST(Convert, TakesAPart0BeginningWith0xAsARawDataWord) {
 }
 
 TEST(Convert, ReportsAPart0ThatIsNoInstruction) {
-  ExpectLines(
+  ExpectLinesAt(
       {
           {{"add", "a1", "b2"},
            0,

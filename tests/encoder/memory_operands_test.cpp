@@ -6,25 +6,11 @@
 
 #include "console_capture.h"
 #include "encoder.h"
+#include "line_cases.h"
 
 namespace {
-struct LineCase {
-  std::vector<std::string> parts;
-  uint32_t codeword;
-  std::string console;  // echo and reports, whole
-};
-
-// Runs each line through Convert at line index 3, as the assembly pass would.
 void ExpectLines(const std::vector<LineCase>& cases) {
-  for (const LineCase& c : cases) {
-    std::string line;
-    for (const std::string& part : c.parts)
-      line += part + " ";
-    SCOPED_TRACE(line);
-    ConsoleCapture console;
-    EXPECT_EQ(c.codeword, Convert(c.parts, static_cast<int32_t>(c.parts.size()), 3));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectLinesAt(cases, 3);
 }
 
 const std::string kBadCharacter = "\nCharToInt ERROR: the character is out of [0-9a-f] range!\n";

@@ -6,29 +6,11 @@
 
 #include "console_capture.h"
 #include "encoder.h"
+#include "line_cases.h"
 
 namespace {
-struct LineCase {
-  std::vector<std::string> parts;
-  uint32_t codeword;
-  std::string console;  // echo and reports, whole
-};
-
-// Runs each line through alias substitution and Convert at line index 7, as the assembly pass
-// would.
 void ExpectLines(const std::vector<LineCase>& cases) {
-  for (const LineCase& c : cases) {
-    std::string line;
-    for (const std::string& part : c.parts)
-      line += part + " ";
-    SCOPED_TRACE(line);
-    std::vector<std::string> parts = c.parts;
-    const auto partCount = static_cast<int32_t>(parts.size());
-    ConsoleCapture console;
-    SpRegNameSubstitution(parts, partCount);
-    EXPECT_EQ(c.codeword, Convert(parts, partCount, 7));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectLinesAt(cases, 7);
 }
 
 const std::string kBadCharacter = "\nCharToInt ERROR: the character is out of [0-9a-f] range!\n";

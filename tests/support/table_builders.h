@@ -18,6 +18,16 @@ inline SOURCE MakeSource(const std::vector<std::vector<std::string>>& lines,
   return table;
 }
 
+// The parts joined by blanks, to name a case in a failure message.
+inline std::string JoinParts(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    text += part;
+    text += ' ';
+  }
+  return text;
+}
+
 // The parts of each line below its partCount.
 inline std::vector<std::vector<std::string>> PartsOf(const SOURCE& table) {
   std::vector<std::vector<std::string>> lines;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "table_builders.h"
 #include "variables.h"
 
 namespace {
@@ -15,10 +16,7 @@ struct Case {
 
 void ExpectCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    std::string name;
-    for (const std::string& part : c.parts)
-      name += part + " ";
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(JoinParts(c.parts));
     ConsoleCapture console;
     EXPECT_EQ(c.words, VarSize(static_cast<uint32_t>(c.parts.size()), c.parts));
     EXPECT_EQ(c.trace, console.Text());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "table_builders.h"
 #include "variables.h"
 
 namespace {
@@ -40,10 +41,7 @@ struct Case {
 
 void ExpectCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    std::string name;
-    for (const std::string& part : c.parts)
-      name += part + " ";
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(JoinParts(c.parts));
     VART table;
     table.entryCount = 1;
     table.address = {kEarlier.first};
