@@ -35,6 +35,10 @@ bool IsRegisterOperand(std::string_view part, std::string_view banks);
 // Value of a register digit (or c operand digit) by CharToInt, as the unsigned number that the
 // encoders compare with their limits.
 uint32_t DigitValue(char digit);
+// ORs an a or s bank register (whose shape is already accepted) into the a field, with the s flag
+// for an s register; an index above 7 is reported and leaves the a field 0.
+uint32_t EncodeFirstRegister(std::string_view reg, std::string_view mnemonic, int32_t lineIndex,
+                             uint32_t codeword);
 
 // alu_operands.cpp
 uint32_t ArLogOpParser(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex,

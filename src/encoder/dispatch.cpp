@@ -129,3 +129,16 @@ bool IsRegisterOperand(std::string_view part, std::string_view banks) {
 uint32_t DigitValue(char digit) {
   return static_cast<uint32_t>(CharToInt(digit));
 }
+
+uint32_t EncodeFirstRegister(std::string_view reg, std::string_view mnemonic, int32_t lineIndex,
+                             uint32_t codeword) {
+  if (reg[0] == 's')
+    codeword |= kSFlag;
+  const uint32_t index = DigitValue(reg[1]);
+  if (index > kMaxRegisterIndex) {
+    PrintLineError(lineIndex, ": first operand a for ", mnemonic,
+                   " operation should be a0...a7 or s0...s7.\n");
+    return codeword;
+  }
+  return codeword | (index << kAFieldShift);
+}

@@ -128,14 +128,7 @@ uint32_t MemAccessOpParser(const std::vector<std::string>& parts, int32_t partCo
     return baseCodeword;
   }
   const bool isSRegister = reg[0] == 's';
-  uint32_t codeword = baseCodeword | (isSRegister ? kSFlag : 0U);
-  const uint32_t index = DigitValue(reg[1]);
-  if (index > kMaxRegisterIndex) {
-    PrintLineError(lineIndex, ": first operand a for ", parts[0],
-                   " operation should be a0...a7 or s0...s7.\n");
-  } else {
-    codeword |= index << kAFieldShift;
-  }
+  const uint32_t codeword = EncodeFirstRegister(reg, parts[0], lineIndex, baseCodeword);
   if (partCount <= 2) {
     PrintLineError(lineIndex, ": Operation ", parts[0],
                    " needs two operands. Only one operand is present.\n");

@@ -66,14 +66,7 @@ uint32_t MovOpParser(const std::vector<std::string>& parts, int32_t partCount, i
     PrintOperandLine(source);
     return baseCodeword;
   }
-  uint32_t codeword = baseCodeword | (IsSRegister(source) ? kSFlag : 0U);
-  const uint32_t sourceIndex = DigitValue(source[1]);
-  if (sourceIndex > kMaxRegisterIndex) {
-    PrintLineError(lineIndex, ": first operand a for ", parts[0],
-                   " operation should be a0...a7 or s0...s7.\n");
-  } else {
-    codeword |= sourceIndex << kAFieldShift;
-  }
+  uint32_t codeword = EncodeFirstRegister(source, parts[0], lineIndex, baseCodeword);
   if (partCount <= 2) {
     PrintLineError(lineIndex, ": no second operand (destination register name) a for ", parts[0],
                    " operation.\n");
