@@ -1,9 +1,10 @@
 // The fixed chain of passes, from the source text to the memory image. Every pass reports its
 // own faults and goes on, so the chain always runs to its end.
+#include "driver.h"
+
 #include <iostream>
 #include <utility>
 
-#include "driver.h"
 #include "encoder.h"
 #include "source.h"
 #include "variables.h"

@@ -2,9 +2,10 @@
 // words into the memory image, and the assembly listing printed after the last echo. Words are
 // counted from 0 whatever the lines' addresses say; a codeword with a non-zero high half is two
 // words, the high half first.
+#include "encoder.h"
+
 #include <iostream>
 
-#include "encoder.h"
 #include "literals.h"
 
 namespace {

@@ -2,9 +2,10 @@
 // the pieces every operand encoder shares (line error message, register operand rule).
 // A line whose part 0 names no instruction is a raw data word when it begins with "0x" and
 // otherwise yields the codeword 0 after a report.
+#include "encoder.h"
+
 #include <iostream>
 
-#include "encoder.h"
 #include "literals.h"
 
 namespace {

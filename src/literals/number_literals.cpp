@@ -2,14 +2,14 @@
 // signed 32-bit values. A refused text is reported and gives 0; a bad digit is reported by
 // CharToInt and the conversion goes on with its value 16. Digit values are shifted and ORed as
 // unsigned 32-bit patterns, so bits pushed past bit 31 are simply lost.
+#include "literals.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <string_view>
 #include <vector>
-
-#include "literals.h"
 
 namespace {
 constexpr int64_t kInt32Max = 2147483647;

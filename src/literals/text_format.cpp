@@ -1,9 +1,9 @@
 // Number formatting for the listings, the memory image and the data lines. Each helper appends
 // to a buffer the caller owns, so a row costs no allocation once the buffer has grown.
+#include "literals.h"
+
 #include <charconv>
 #include <iostream>
-
-#include "literals.h"
 
 namespace {
 constexpr std::size_t kChunkSize = 1 << 16;

@@ -1,11 +1,12 @@
 // Word addresses for the program body. Each line takes the running address, which then moves
 // on by the line's word count: 2 for the long loads, stores and jumps, the declaration's own
 // count for a variable directive, 1 for anything else. A label names its line's address.
+#include "source.h"
+
 #include <iostream>
 #include <string_view>
 #include <utility>
 
-#include "source.h"
 #include "variables.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // text table followed by a pause for the operator. Rows are appended to one buffer that goes
 // out in chunks, and all of it is written before the pause reads standard input. Only the
 // elements below a table's count are read.
+#include "source.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "literals.h"
-#include "source.h"
 
 namespace {
 // The fixed texts around the rows of one listing.

@@ -1,11 +1,12 @@
 // The constants before the first ".ORG" and the program body between the last ".ORG" and the
 // last ".END". Lines between the first and the last ".ORG" belong to neither.
+#include "source.h"
+
 #include <iostream>
 #include <string_view>
 #include <utility>
 
 #include "literals.h"
-#include "source.h"
 
 namespace {
 bool IsLabelPart(const std::string& part) {

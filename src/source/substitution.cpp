@@ -1,11 +1,12 @@
 // Name substitution: every operand that names a table entry becomes the entry's value, in the
 // number of hexadecimal digits that the line's mnemonic expects (decimal for the others). A
 // bracket or brace pair around the name stays around the value.
+#include "source.h"
+
 #include <iostream>
 #include <string_view>
 
 #include "literals.h"
-#include "source.h"
 
 namespace {
 constexpr std::string_view kShortAluMnemonics[] = {"ADD",  "ADDC", "SUB", "SUBC", "AND",

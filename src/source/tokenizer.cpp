@@ -1,11 +1,11 @@
 // The first two passes: drop the lines that carry nothing, then split every line into parts.
 // Blanks, tabs and NULs separate parts outside double quotes; a quote right after a backslash
 // neither opens nor closes a quoted stretch; a part that begins with "#" or ";" ends the line.
+#include "source.h"
+
 #include <iostream>
 #include <string_view>
 #include <utility>
-
-#include "source.h"
 
 namespace {
 // Calls visit(line) for each line of text: split at "\n", a last line without "\n" included.
