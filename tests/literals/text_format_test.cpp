@@ -4,7 +4,7 @@
 
 #include "literals.h"
 
-TEST(AppendHexTest, PadsToMinimumAndWidensPastIt) {
+TEST(AppendHex, PadsToMinimumAndWidensPastIt) {
   const struct {
     uint32_t value;
     int32_t minDigits;
@@ -16,14 +16,14 @@ TEST(AppendHexTest, PadsToMinimumAndWidensPastIt) {
   for (const auto& c : kCases) {
     std::string out = "x";
     AppendHex(out, c.value, c.minDigits);
-    EXPECT_EQ(out, std::string("x") + c.expected) << c.value;
+    EXPECT_EQ(std::string("x") + c.expected, out) << c.value;
   }
 }
 
-TEST(AppendDecimalTest, RightAlignsAndKeepsSign) {
+TEST(AppendDecimal, RightAlignsAndKeepsSign) {
   std::string out;
   AppendDecimal(out, 12, 7);
   AppendDecimal(out, -3);
   AppendDecimal(out, 123456789, 7);
-  EXPECT_EQ(out, "     12-3123456789");
+  EXPECT_EQ("     12-3123456789", out);
 }

@@ -7,7 +7,7 @@
 
 using Lines = std::vector<std::vector<std::string>>;
 
-TEST(FindLabelsTest, RemovesLabelsAndCountsWords) {
+TEST(FindLabels, RemovesLabelsAndCountsWords) {
   SOURCE body = MakeSource({{"start:", "LDi", "a1", "0x0005"},
                             {"loop:", "ADD", "a1", "b2"},
                             {"JMPg", "[end]"},
@@ -24,38 +24,40 @@ TEST(FindLabelsTest, RemovesLabelsAndCountsWords) {
   VART vart;
   ConsoleCapture console;
   const LUT labels = FindLabels(body, vart);
-  EXPECT_EQ(console.Text(), "Total of 5 label(s) found.\n");
-  EXPECT_EQ(labels.label, (std::vector<std::string>{"start", "loop", "end", "here", "a"}));
-  EXPECT_EQ(labels.value, (std::vector<int32_t>{0x100, 0x102, 0x105, 0x106, 0x108}));
-  EXPECT_EQ(body.address, (std::vector<uint32_t>{0x100, 0x102, 0x103, 0x105, 0x106, 0x107, 0x108,
-                                                 0x109, 0x10b, 0x10c, 0x10d, 0x10e}));
-  EXPECT_EQ(PartsOf(body), (Lines{{"LDi", "a1", "0x0005"},
-                                  {"ADD", "a1", "b2"},
-                                  {"JMPg", "[end]"},
-                                  {"HLT"},
-                                  {},
-                                  {"JSR", "[loop]"},
-                                  {"b:", "HLT"},
-                                  {"Jg"},
-                                  {"J"},
-                                  {"ldi", "a1", "5"},
-                                  {"0x12345"},
-                                  {}}));
+  EXPECT_EQ("Total of 5 label(s) found.\n", console.Text());
+  EXPECT_EQ((std::vector<std::string>{"start", "loop", "end", "here", "a"}), labels.label);
+  EXPECT_EQ((std::vector<int32_t>{0x100, 0x102, 0x105, 0x106, 0x108}), labels.value);
+  EXPECT_EQ((std::vector<uint32_t>{0x100, 0x102, 0x103, 0x105, 0x106, 0x107, 0x108, 0x109, 0x10b,
+                                   0x10c, 0x10d, 0x10e}),
+            body.address);
+  EXPECT_EQ((Lines{{"LDi", "a1", "0x0005"},
+                   {"ADD", "a1", "b2"},
+                   {"JMPg", "[end]"},
+                   {"HLT"},
+                   {},
+                   {"JSR", "[loop]"},
+                   {"b:", "HLT"},
+                   {"Jg"},
+                   {"J"},
+                   {"ldi", "a1", "5"},
+                   {"0x12345"},
+                   {}}),
+            PartsOf(body));
   // A line that held only its label keeps the label text in its first slot.
-  EXPECT_EQ(body.parts[4][0], "here:");
-  EXPECT_EQ(vart.entryCount, 0);
+  EXPECT_EQ("here:", body.parts[4][0]);
+  EXPECT_EQ(0, vart.entryCount);
 }
 
-TEST(FindLabelsTest, EmptyBodyGivesAnEmptyTable) {
+TEST(FindLabels, EmptyBodyGivesAnEmptyTable) {
   SOURCE body;
   VART vart;
   ConsoleCapture console;
   const LUT labels = FindLabels(body, vart);
-  EXPECT_EQ(console.Text(), "Total of 0 label(s) found.\n");
-  EXPECT_EQ(labels.entryCount, 0);
+  EXPECT_EQ("Total of 0 label(s) found.\n", console.Text());
+  EXPECT_EQ(0, labels.entryCount);
 }
 
-TEST(FindLabelsTest, DeclarationsReserveTheirWordsInBodyOrder) {
+TEST(FindLabels, DeclarationsReserveTheirWordsInBodyOrder) {
   SOURCE body = MakeSource({{"start:", "LDi", "a1", "0x0005"},
                             {"loop:", "ADD", "a1", "b2"},
                             {"JMPg", "[end]"},
@@ -68,20 +70,21 @@ TEST(FindLabelsTest, DeclarationsReserveTheirWordsInBodyOrder) {
   VART vart;
   ConsoleCapture console;
   const LUT labels = FindLabels(body, vart);
-  EXPECT_EQ(console.Text(),
-            "Total of 6 label(s) found.\n"
-            "\n.WORD array\tlocatitons: 4;\t"
-            "\n.DWORD variable\tlocatitons: 2;\t");
-  EXPECT_EQ(labels.label, (std::vector<std::string>{"start", "loop", "buf", "end", "here", "two"}));
-  EXPECT_EQ(labels.value, (std::vector<int32_t>{0x100, 0x102, 0x105, 0x109, 0x10a, 0x10c}));
-  EXPECT_EQ(body.address,
-            (std::vector<uint32_t>{0x100, 0x102, 0x103, 0x105, 0x109, 0x10a, 0x10b, 0x10c}));
-  EXPECT_EQ(vart.address, (std::vector<uint32_t>{0x105, 0x106, 0x107, 0x108, 0x10c, 0x10d}));
-  EXPECT_EQ(vart.value, (std::vector<uint32_t>{0, 0, 0, 0, 0x1234, 0x5678}));
-  EXPECT_EQ(vart.entryCount, 6);
+  EXPECT_EQ(
+      "Total of 6 label(s) found.\n"
+      "\n.WORD array\tlocatitons: 4;\t"
+      "\n.DWORD variable\tlocatitons: 2;\t",
+      console.Text());
+  EXPECT_EQ((std::vector<std::string>{"start", "loop", "buf", "end", "here", "two"}), labels.label);
+  EXPECT_EQ((std::vector<int32_t>{0x100, 0x102, 0x105, 0x109, 0x10a, 0x10c}), labels.value);
+  EXPECT_EQ((std::vector<uint32_t>{0x100, 0x102, 0x103, 0x105, 0x109, 0x10a, 0x10b, 0x10c}),
+            body.address);
+  EXPECT_EQ((std::vector<uint32_t>{0x105, 0x106, 0x107, 0x108, 0x10c, 0x10d}), vart.address);
+  EXPECT_EQ((std::vector<uint32_t>{0, 0, 0, 0, 0x1234, 0x5678}), vart.value);
+  EXPECT_EQ(6, vart.entryCount);
 }
 
-TEST(FindLabelsTest, DeclarationPastTheWordLimitReservesNothing) {
+TEST(FindLabels, DeclarationPastTheWordLimitReservesNothing) {
   // Two declarations of half the limit each fit; one more word does not.
   const std::string half = std::to_string(kWordLimit / 2);
   SOURCE body = MakeSource(
@@ -89,18 +92,20 @@ TEST(FindLabelsTest, DeclarationPastTheWordLimitReservesNothing) {
   VART vart;
   ConsoleCapture console;
   const LUT labels = FindLabels(body, vart);
-  EXPECT_EQ(console.Text(),
-            "Total of 2 label(s) found.\n"
-            "\n.WORD array\tlocatitons: " +
-                half +
-                ";\t"
-                "\n.WORD array\tlocatitons: " +
-                half +
-                ";\t"
-                "\n.WORD variable\tlocatitons: 1;\t"
-                "\n FindLabels Error! Variables would take more than " +
-                std::to_string(kWordLimit) + " words!\nThe declaration reserves no words.\n");
-  EXPECT_EQ(vart.entryCount, kWordLimit);
-  EXPECT_EQ(labels.value, (std::vector<int32_t>{static_cast<int32_t>(kWordLimit),
-                                                static_cast<int32_t>(kWordLimit)}));
+  EXPECT_EQ(
+      "Total of 2 label(s) found.\n"
+      "\n.WORD array\tlocatitons: " +
+          half +
+          ";\t"
+          "\n.WORD array\tlocatitons: " +
+          half +
+          ";\t"
+          "\n.WORD variable\tlocatitons: 1;\t"
+          "\n FindLabels Error! Variables would take more than " +
+          std::to_string(kWordLimit) + " words!\nThe declaration reserves no words.\n",
+      console.Text());
+  EXPECT_EQ(kWordLimit, vart.entryCount);
+  EXPECT_EQ(
+      (std::vector<int32_t>{static_cast<int32_t>(kWordLimit), static_cast<int32_t>(kWordLimit)}),
+      labels.value);
 }

@@ -15,7 +15,7 @@ constexpr char kBadAddress[] =
     "\nCodeExtrator ERROR!!!: .ORG address must be hexadecimal or binary value!\n";
 }  // namespace
 
-TEST(FindConstantsTest, CollectsTheConstantsBeforeTheFirstOrg) {
+TEST(FindConstants, CollectsTheConstantsBeforeTheFirstOrg) {
   const SOURCE parsed = MakeSource({{"A:", ".EQU", "0x10"},
                                     {"B:", ".EQU", "0b101"},
                                     {"C:", ".EQU", "-3"},
@@ -25,13 +25,13 @@ TEST(FindConstantsTest, CollectsTheConstantsBeforeTheFirstOrg) {
                                     {".END"}});
   ConsoleCapture console;
   const LUT table = FindConstants(parsed);
-  EXPECT_EQ(console.Text(), "Total of 3 label(s) found.\n");
-  EXPECT_EQ(table.entryCount, 3);
-  EXPECT_EQ(table.label, (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(table.value, (std::vector<int32_t>{16, 5, -3}));
+  EXPECT_EQ("Total of 3 label(s) found.\n", console.Text());
+  EXPECT_EQ(3, table.entryCount);
+  EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), table.label);
+  EXPECT_EQ((std::vector<int32_t>{16, 5, -3}), table.value);
 }
 
-TEST(FindConstantsTest, ReportsMalformedDefinitionsAndKeepsTheirEntries) {
+TEST(FindConstants, ReportsMalformedDefinitionsAndKeepsTheirEntries) {
   const SOURCE parsed = MakeSource({{"X:"},
                                     {"Y:", "=", "5"},
                                     {"Z:", ".EQU", "5", "6"},
@@ -42,30 +42,32 @@ TEST(FindConstantsTest, ReportsMalformedDefinitionsAndKeepsTheirEntries) {
                                     {}});
   ConsoleCapture console;
   const LUT table = FindConstants(parsed);
-  EXPECT_EQ(console.Text(),
-            "Total of 7 label(s) found.\n"
-            "\nFindConstants ERROR!!! constant label has to be followed by .EQU  directive and "
-            "numeric value!\n"
-            "\nFindConstants ERROR!!! constant label has no associated .EQU  directive!\n"
-            "= is used insted.\n"
-            "\nFindConstants ERROR!!! constant label has no associated .EQU  directive!\n"
-            ".ORG is used insted.\n");
-  EXPECT_EQ(table.label, (std::vector<std::string>{"X", "Y", "Z", "", "N", "N", "start"}));
-  EXPECT_EQ(table.value, (std::vector<int32_t>{0, 0, 5, 1, 1, 2, 0}));
-  EXPECT_EQ(table.firstEntry.at("N"), 4);
+  EXPECT_EQ(
+      "Total of 7 label(s) found.\n"
+      "\nFindConstants ERROR!!! constant label has to be followed by .EQU  directive and "
+      "numeric value!\n"
+      "\nFindConstants ERROR!!! constant label has no associated .EQU  directive!\n"
+      "= is used insted.\n"
+      "\nFindConstants ERROR!!! constant label has no associated .EQU  directive!\n"
+      ".ORG is used insted.\n",
+      console.Text());
+  EXPECT_EQ((std::vector<std::string>{"X", "Y", "Z", "", "N", "N", "start"}), table.label);
+  EXPECT_EQ((std::vector<int32_t>{0, 0, 5, 1, 1, 2, 0}), table.value);
+  EXPECT_EQ(4, table.firstEntry.at("N"));
 }
 
-TEST(FindConstantsTest, RefusedValueNamesTheCaller) {
+TEST(FindConstants, RefusedValueNamesTheCaller) {
   ConsoleCapture console;
   const LUT table = FindConstants(MakeSource({{"A:", ".EQU", "12x"}}));
-  EXPECT_EQ(console.Text(),
-            "Total of 1 label(s) found.\n"
-            "DecTextToInt Error! The value 12x, passed from \"FindConstants\" function, is not a "
-            "decimal number!\t-- will be replaced with 0.\n");
-  EXPECT_EQ(table.value, std::vector<int32_t>{0});
+  EXPECT_EQ(
+      "Total of 1 label(s) found.\n"
+      "DecTextToInt Error! The value 12x, passed from \"FindConstants\" function, is not a "
+      "decimal number!\t-- will be replaced with 0.\n",
+      console.Text());
+  EXPECT_EQ(std::vector<int32_t>{0}, table.value);
 }
 
-TEST(CodeExtractorTest, BodyLiesBetweenTheLastOrgAndTheLastEnd) {
+TEST(CodeExtractor, BodyLiesBetweenTheLastOrgAndTheLastEnd) {
   const struct {
     const char* name;
     Lines parsed;
@@ -117,18 +119,19 @@ TEST(CodeExtractorTest, BodyLiesBetweenTheLastOrgAndTheLastEnd) {
   for (const auto& c : kCases) {
     ConsoleCapture console;
     const SOURCE body = CodeExtractor(MakeSource(c.parsed));
-    EXPECT_EQ(console.Text(), c.messages) << c.name;
-    EXPECT_EQ(PartsOf(body), c.body) << c.name;
-    EXPECT_EQ(body.address, std::vector<uint32_t>(c.body.size(), c.address)) << c.name;
+    EXPECT_EQ(c.messages, console.Text()) << c.name;
+    EXPECT_EQ(c.body, PartsOf(body)) << c.name;
+    EXPECT_EQ(std::vector<uint32_t>(c.body.size(), c.address), body.address) << c.name;
   }
 }
 
-TEST(CodeExtractorTest, RefusedAddressFallsBackToZero) {
+TEST(CodeExtractor, RefusedAddressFallsBackToZero) {
   ConsoleCapture console;
   const SOURCE body =
       CodeExtractor(MakeSource({{".ORG", "0x10"}, {".ORG", "0x123456789"}, {"HLT"}, {".END"}}));
-  EXPECT_EQ(console.Text(),
-            "HexTextToInt Error: this is not a string with 8-digit hexadecimal value!\n"
-            "Length of string is: 11, the string is: \"0x123456789\".\n");
-  EXPECT_EQ(body.address, std::vector<uint32_t>{0});
+  EXPECT_EQ(
+      "HexTextToInt Error: this is not a string with 8-digit hexadecimal value!\n"
+      "Length of string is: 11, the string is: \"0x123456789\".\n",
+      console.Text());
+  EXPECT_EQ(std::vector<uint32_t>{0}, body.address);
 }

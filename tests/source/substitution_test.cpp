@@ -19,7 +19,7 @@ std::vector<std::string> Substituted(const std::vector<std::string>& line, const
 }
 }  // namespace
 
-TEST(SubstituteLabelsTest, WritesTheValueInTheMnemonicsWidth) {
+TEST(SubstituteLabels, WritesTheValueInTheMnemonicsWidth) {
   const LUT table = MakeLut({{"N", 0x1234}, {"M", -1}, {"Z", 0}});
   const struct {
     std::vector<std::string> line;
@@ -54,35 +54,35 @@ TEST(SubstituteLabelsTest, WritesTheValueInTheMnemonicsWidth) {
       {{"LD", "a1", "[]", "[[]]"}, {"LD", "a1", "[]", "[[]]"}},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(Substituted(c.line, table), c.expected) << c.line[0] << " " << c.line.back();
+    EXPECT_EQ(c.expected, Substituted(c.line, table)) << c.line[0] << " " << c.line.back();
   }
 }
 
-TEST(SubstituteLabelsTest, OnlyExactNamesMatch) {
+TEST(SubstituteLabels, OnlyExactNamesMatch) {
   const LUT table = MakeLut({{"N", 5}});
   for (const std::string part : {"N+1", "[N+1]", "N,", "[N", "{N]", "[{N}]", "n", "#N"}) {
-    EXPECT_EQ(Substituted({"ADD", "a1", part}, table)[2], part);
+    EXPECT_EQ(part, Substituted({"ADD", "a1", part}, table)[2]);
   }
 }
 
-TEST(SubstituteLabelsTest, NamesLikeRegistersAndMnemonicsAndTheFirstOfTwoEntries) {
+TEST(SubstituteLabels, NamesLikeRegistersAndMnemonicsAndTheFirstOfTwoEntries) {
   const LUT table = MakeLut({{"a1", 5}, {"ADD", 7}, {"D", 1}, {"D", 2}});
-  EXPECT_EQ(Substituted({"ADD", "a1", "b2"}, table),
-            (std::vector<std::string>{"ADD", "0x05", "b2"}));
-  EXPECT_EQ(Substituted({"MOV", "ADD", "D"}, table), (std::vector<std::string>{"MOV", "7", "1"}));
+  EXPECT_EQ((std::vector<std::string>{"ADD", "0x05", "b2"}),
+            Substituted({"ADD", "a1", "b2"}, table));
+  EXPECT_EQ((std::vector<std::string>{"MOV", "7", "1"}), Substituted({"MOV", "ADD", "D"}, table));
 }
 
-TEST(SubstituteLabelsTest, EmptyTableAndLinesWithoutPartsChangeNothing) {
+TEST(SubstituteLabels, EmptyTableAndLinesWithoutPartsChangeNothing) {
   SOURCE body = MakeSource({{"ADD", "a1", "N"}, {}});
   body.parts[1][0] = "here:";
   body.partCount[1] = 0;
   const SOURCE result = SubstituteLabels(body, MakeLut({{"here", 1}}));
-  EXPECT_EQ(PartsOf(result), PartsOf(body));
-  EXPECT_EQ(result.parts[1][0], "here:");
-  EXPECT_EQ(PartsOf(SubstituteLabels(body, LUT{})), PartsOf(body));
+  EXPECT_EQ(PartsOf(body), PartsOf(result));
+  EXPECT_EQ("here:", result.parts[1][0]);
+  EXPECT_EQ(PartsOf(body), PartsOf(SubstituteLabels(body, LUT{})));
 }
 
-TEST(SubstituteViaLUTTest, BadLengthIsReportedOnEveryCall) {
+TEST(SubstituteViaLUT, BadLengthIsReportedOnEveryCall) {
   const LUT table = MakeLut({{"N", 0x1234}});
   const struct {
     std::string text;
@@ -94,10 +94,10 @@ TEST(SubstituteViaLUTTest, BadLengthIsReportedOnEveryCall) {
   };
   for (const auto& c : kCases) {
     ConsoleCapture console;
-    EXPECT_EQ(SubstituteViaLUT(c.text, table, c.operandLength), c.expected);
+    EXPECT_EQ(c.expected, SubstituteViaLUT(c.text, table, c.operandLength));
     const bool isBad = c.operandLength < 0 || c.operandLength > 8;
     EXPECT_EQ(
-        console.Text(),
-        isBad ? "\nSubstituteViaLUT ERROR: the operandLength should be in [1-8] range!\n" : "");
+        isBad ? "\nSubstituteViaLUT ERROR: the operandLength should be in [1-8] range!\n" : "",
+        console.Text());
   }
 }

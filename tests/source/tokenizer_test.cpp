@@ -6,16 +6,16 @@
 
 using Lines = std::vector<std::vector<std::string>>;
 
-TEST(RemoveEmptyLinesTest, DropsEmptyBlankAndCommentLines) {
-  EXPECT_EQ(RemoveEmptyLines("a\n\n  \n\t \n# c\n; c\n  ; c\nlast"), "a\n  ; c\nlast\n");
-  EXPECT_EQ(RemoveEmptyLines(""), "");
-  EXPECT_EQ(RemoveEmptyLines("\n\n# only\n"), "");
+TEST(RemoveEmptyLines, DropsEmptyBlankAndCommentLines) {
+  EXPECT_EQ("a\n  ; c\nlast\n", RemoveEmptyLines("a\n\n  \n\t \n# c\n; c\n  ; c\nlast"));
+  EXPECT_EQ("", RemoveEmptyLines(""));
+  EXPECT_EQ("", RemoveEmptyLines("\n\n# only\n"));
   // Only blanks and tabs are blank: a carriage return or NUL keeps its line.
-  EXPECT_EQ(RemoveEmptyLines(" \r\n\0\n"), " \r\n");
-  EXPECT_EQ(RemoveEmptyLines(std::string(" \0 \n", 4)), std::string(" \0 \n", 4));
+  EXPECT_EQ(" \r\n", RemoveEmptyLines(" \r\n\0\n"));
+  EXPECT_EQ(std::string(" \0 \n", 4), RemoveEmptyLines(std::string(" \0 \n", 4)));
 }
 
-TEST(FileToStructTest, SplitsLinesIntoParts) {
+TEST(FileToStruct, SplitsLinesIntoParts) {
   const struct {
     std::string line;
     std::vector<std::string> parts;
@@ -42,37 +42,37 @@ TEST(FileToStructTest, SplitsLinesIntoParts) {
     ConsoleCapture console;
     const SOURCE table = FileToStruct(c.line + "\n");
     ASSERT_EQ(table.lineCount, 1) << c.line;
-    EXPECT_EQ(PartsOf(table), Lines{c.parts}) << c.line;
-    EXPECT_EQ(table.address, std::vector<uint32_t>{0});
-    EXPECT_EQ(console.Text(), "");
+    EXPECT_EQ(Lines{c.parts}, PartsOf(table)) << c.line;
+    EXPECT_EQ(std::vector<uint32_t>{0}, table.address);
+    EXPECT_EQ("", console.Text());
   }
 }
 
-TEST(FileToStructTest, IndentedCommentIsALineWithoutParts) {
+TEST(FileToStruct, IndentedCommentIsALineWithoutParts) {
   const SOURCE table = FileToStruct("   ; note\nHLT\n");
   ASSERT_EQ(table.lineCount, 2);
-  EXPECT_EQ(table.partCount, (std::vector<uint32_t>{0, 1}));
-  EXPECT_EQ(table.parts[0][0], "");
-  EXPECT_EQ(table.parts[1][0], "HLT");
+  EXPECT_EQ((std::vector<uint32_t>{0, 1}), table.partCount);
+  EXPECT_EQ("", table.parts[0][0]);
+  EXPECT_EQ("HLT", table.parts[1][0]);
 }
 
-TEST(FileToStructTest, UnclosedQuoteStopsTheParseAtItsLine) {
+TEST(FileToStruct, UnclosedQuoteStopsTheParseAtItsLine) {
   ConsoleCapture console;
   const SOURCE table = FileToStruct("A: .EQU 5\n.ORG 0x10\nx: .BYTE \"ab\nHLT\n.END\n");
-  EXPECT_EQ(console.Text(), "FileToStruct ERROR!!!  The string value have no closing quotes!!\n");
-  EXPECT_EQ(table.lineCount, 2);
-  EXPECT_EQ(PartsOf(table), (Lines{{"A:", ".EQU", "5"}, {".ORG", "0x10"}}));
+  EXPECT_EQ("FileToStruct ERROR!!!  The string value have no closing quotes!!\n", console.Text());
+  EXPECT_EQ(2, table.lineCount);
+  EXPECT_EQ((Lines{{"A:", ".EQU", "5"}, {".ORG", "0x10"}}), PartsOf(table));
 }
 
-TEST(FileToStructTest, QuoteInsideACommentCountsToo) {
+TEST(FileToStruct, QuoteInsideACommentCountsToo) {
   for (const std::string text : {"LD a0 ; say \"hi\n", ".BYTE \"abc\n"}) {
     ConsoleCapture console;
-    EXPECT_EQ(FileToStruct(text).lineCount, 0) << text;
-    EXPECT_EQ(console.Text(), "FileToStruct ERROR!!!  The string value have no closing quotes!!\n");
+    EXPECT_EQ(0, FileToStruct(text).lineCount) << text;
+    EXPECT_EQ("FileToStruct ERROR!!!  The string value have no closing quotes!!\n", console.Text());
   }
 }
 
-TEST(FileToStructTest, LastLineWithoutLineFeedAndEmptyText) {
-  EXPECT_EQ(PartsOf(FileToStruct("HLT\nRET")), (Lines{{"HLT"}, {"RET"}}));
-  EXPECT_EQ(FileToStruct("").lineCount, 0);
+TEST(FileToStruct, LastLineWithoutLineFeedAndEmptyText) {
+  EXPECT_EQ((Lines{{"HLT"}, {"RET"}}), PartsOf(FileToStruct("HLT\nRET")));
+  EXPECT_EQ(0, FileToStruct("").lineCount);
 }
