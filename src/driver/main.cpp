@@ -1,8 +1,9 @@
 // The console dialogue: name the source, run the chain of passes, offer to save the memory
 // image. Nothing in a source stops the run; the exit status is always 0.
+#include <array>
+#include <cstddef>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "driver.h"
@@ -15,7 +16,14 @@ std::string ReadSourceFile(const std::string& name) {
   std::ifstream file(name, std::ios::binary);
   if (!file)
     return {};
-  const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // read() turns a failing read (a folder opens, but cannot be read) into a stream state;
+  // istreambuf_iterator would let the library's exception escape.
+  std::string raw;
+  std::array<char, 65536> chunk;
+  while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0)
+    raw.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+  if (file.bad())
+    return {};
   std::string text;
   text.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
