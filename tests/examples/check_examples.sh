@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Assembles every example program in a fresh temporary folder, with typed input that saves
+# its image, and checks that the image holds exactly "v2.0 raw" and then the words that the
+# "; words:" comments of the program's lines list, in order. Every line between ".ORG" and
+# ".END" must carry such a comment. The console may show no line with "Error", "ERROR" or
+# "not a recognized"; standard error stays empty and the exit status is 0.
+set -u
+asm16=$1
+examples=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+shopt -s nullglob
+
+# The words listed by the comments, one a line, after the image's first line.
+ExpectedImage() {
+  echo "v2.0 raw"
+  sed -n 's/^[^;#].*; words:\(.*\)$/\1/p' "$1" | tr -s ' \t' '\n\n' | sed '/^$/d'
+}
+
+# Body lines (between ".ORG" and ".END", comment lines aside) that list no words.
+LinesWithoutWords() {
+  awk '/^\.ORG/ { body = 1; next } /^\.END/ { body = 0 }
+       body && !/^[;#]/ && !/; words:/ { print FILENAME ":" FNR ": " $0 }' "$1"
+}
+
+# The source name, one Enter for the first listing pause, two for each of the six others,
+# the save answer, the output name and one Enter for the closing pause.
+TypedInput() {
+  printf '%s\n' "$1"
+  printf '\n%.0s' {1..13}
+  printf 'y\n%s\n\n' "$1"
+}
+
+failed=0
+sources=("$examples"/*.asm)
+if [ ${#sources[@]} -eq 0 ]; then
+  echo "no example programs in $examples"
+  exit 1
+fi
+for source in "${sources[@]}"; do
+  name=$(basename "$source" .asm)
+  run="$work/$name"
+  mkdir "$run"
+  cp "$source" "$run/"
+  TypedInput "$name" >"$run/.stdin"
+  (cd "$run" && "$asm16" <.stdin >.stdout 2>.stderr)
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "$name: exit status $status, expected 0"
+    failed=1
+  fi
+  if [ -s "$run/.stderr" ]; then
+    echo "$name: standard error is not empty:"
+    head -c 4000 "$run/.stderr"
+    failed=1
+  fi
+  if grep -n -E 'Error|ERROR|not a recognized' "$run/.stdout"; then
+    echo "$name: the console reports errors (lines above)"
+    failed=1
+  fi
+  missing=$(LinesWithoutWords "$source")
+  if [ -n "$missing" ]; then
+    echo "$name: body lines without a '; words:' comment:"
+    echo "$missing"
+    failed=1
+  fi
+  ExpectedImage "$source" >"$run/.expected"
+  if [ ! -f "$run/$name.hex" ]; then
+    echo "$name: $name.hex was not written"
+    failed=1
+  elif ! cmp -s "$run/.expected" "$run/$name.hex"; then
+    echo "$name: $name.hex differs from the words of the comments:"
+    diff -u "$run/.expected" "$run/$name.hex" | head -n 40
+    failed=1
+  else
+    echo "$name: $(($(wc -l <"$run/$name.hex") - 1)) words as listed"
+  fi
+done
+exit $failed
