@@ -10,7 +10,8 @@ seconds=${1:-120}
 shift || true
 build=${ASM16_FUZZ_BUILD:-$root/build-fuzz}
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DASM16_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DASM16_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  >/dev/null
 cmake --build "$build" --target asm16_fuzz -j "$(nproc)"
 
 corpus=$build/corpus
@@ -20,6 +21,9 @@ mkdir -p "$corpus" "$findings"
 "$root/fuzz/seed_corpus.sh" "$corpus"
 
 cd "$build"
+# On a loaded machine the sanitizer's periodic return of freed memory to the system (madvise)
+# can stall for seconds, which the fuzzer then reports as a timeout of the assembler.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_release_to_os_interval_ms=-1"
 status=0
 "$build/asm16_fuzz" "$corpus" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
   -artifact_prefix="$findings/" -dict="$root/fuzz/asm16.dict" -print_final_stats=1 "$@" || status=$?
