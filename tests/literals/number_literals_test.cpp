@@ -202,9 +202,9 @@ TEST(DecTextToInt, ReadsBaseTenAndClampsToTheInt32Range) {
       {"2147483648", INT32_MAX, ""},
       {"-2147483649", INT32_MIN, ""},
       {Repeat("9", 40), INT32_MAX, ""},
-      {"-" + Repeat("9", 40), INT32_MIN, ""},
+      {std::string("-").append(Repeat("9", 40)), INT32_MIN, ""},
       {Repeat("0", 100) + "42", 42, ""},
-      {"-" + Repeat("0", 100) + "2147483648", INT32_MIN, ""},
+      {std::string("-").append(Repeat("0", 100)).append("2147483648"), INT32_MIN, ""},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -182,7 +182,7 @@ TEST(ShowLut, WritesALongTableWholeAndInOrder) {
   std::vector<int32_t> values;
   std::string rows;
   for (int32_t i = 0; i < kEntries; ++i) {
-    labels.push_back("L" + std::to_string(i));
+    labels.push_back(std::string("L").append(std::to_string(i)));
     values.push_back(i * 7);
     char hex[16];
     std::snprintf(hex, sizeof hex, "%06x", static_cast<unsigned>(i * 7));
