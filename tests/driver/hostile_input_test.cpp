@@ -23,11 +23,11 @@ const std::string kClosingLine = "\nPress any key to exit the program.\n";
 
 struct HostileCase {
   std::string name;
-  std::string source;                      // the bytes of prog.asm
-  std::string input;                       // typed at the console
-  std::vector<std::string> expectedTexts;  // each must appear in the transcript
-  std::string folder = "";     // made in the run's folder before the run, when not empty
-  bool isInputClosed = false;  // standard input is no open file at all
+  std::string source;                                 // the bytes of prog.asm
+  std::string input;                                  // typed at the console
+  std::vector<std::string> expectedTexts;             // each must appear in the transcript
+  void (*prepare)(const fs::path& folder) = nullptr;  // readies the run's folder
+  bool isInputClosed = false;                         // standard input is no open file at all
   bool isSourceWritten = true;
 };
 
@@ -55,8 +55,8 @@ RunResult RunProgram(const HostileCase& c) {
   const fs::path folder(folderName);
   if (c.isSourceWritten)
     WriteFile(folder / "prog.asm", c.source);
-  if (!c.folder.empty())
-    fs::create_directories(folder / c.folder);
+  if (c.prepare != nullptr)
+    c.prepare(folder);
   WriteFile(folder / "stdin.txt", c.input);
   const std::string command = "cd '" + folder.string() + "' && '" + ASM16_PATH + "' " +
                               (c.isInputClosed ? "<&-" : "<stdin.txt") +
@@ -129,13 +129,19 @@ std::vector<HostileCase> HostileCases() {
        }(),
        kSaveRun,
        {}},
-      {"missing source file", "", kSaveRun, {kMissingSourceEcho}, "", false, false},
-      {"source that is a folder", "", kSaveRun, {kMissingSourceEcho}, "prog.asm", false, false},
+      {"missing source file", "", kSaveRun, {kMissingSourceEcho}, nullptr, false, false},
+      {"source that is a folder",
+       "",
+       kSaveRun,
+       {kMissingSourceEcho},
+       [](const fs::path& folder) { fs::create_directory(folder / "prog.asm"); },
+       false,
+       false},
       {"source name too long for a path",
        "",
        std::string(5000, 'n') + "\n" + std::string(20, '\n') + "y out\n",
        {kMissingSourceEcho, "File out.hex is written."},
-       "",
+       nullptr,
        false,
        false},
       {"unwritable output name",
@@ -146,12 +152,19 @@ std::vector<HostileCase> HostileCases() {
        Program("HLT"),
        "prog\n" + std::string(20, '\n') + "y\nout\n\n",
        {"\n\nFile out.hex could not be written!\n\n"},
-       "out.hex"},
+       [](const fs::path& folder) { fs::create_directory(folder / "out.hex"); }},
+      {"output file on a full device",
+       Program("HLT"),
+       kSaveRun,
+       {"\n\nFile out.hex could not be written!\n\n"},
+       [](const fs::path& folder) { fs::create_symlink("/dev/full", folder / "out.hex"); }},
       {"output name too long for a path",
        Program("HLT"),
        "prog\n" + std::string(20, '\n') + "y\n" + std::string(5000, 'o') + "\n\n",
        {" could not be written!\n\n"}},
-      {"standard input closed", Program("HLT"), "", {kMissingSourceEcho}, "", true},
+      {"standard input closed", Program("HLT"), "", {kMissingSourceEcho}, nullptr, true},
+      {"random bytes typed", Program("HLT"), RandomBytes(4, 4096), {}},
+      {"NUL bytes typed", Program("HLT"), "prog" + nuls + "\n" + nuls + nuls + "y\0out", {}},
       {"negative count", Program(".WORD * -1"), kSaveRun, {kSizeOutOfRange}},
       {"negative count in hexadecimal",
        Program(".DWORD * 0xffffffff"),
