@@ -8,27 +8,30 @@
 namespace {
 constexpr std::size_t kChunkSize = 1 << 16;
 constexpr char kHexDigits[] = "0123456789abcdef";
+// Room for the digits of any 32-bit hexadecimal or 64-bit decimal number, sign included.
+constexpr std::size_t kFieldSize = 24;
 }  // namespace
 
 void AppendHex(std::string& out, uint32_t value, int32_t minDigits) {
-  char digits[8];
-  int32_t count = 0;
+  // Digits are written from the right end of the field, so the text goes out in one append.
+  char field[kFieldSize];
+  char* first = field + kFieldSize;
   do {
-    digits[count++] = kHexDigits[value & 0xfU];
+    *--first = kHexDigits[value & 0xfU];
     value >>= 4U;
   } while (value != 0);
-  for (int32_t i = count; i < minDigits; ++i)
-    out.push_back('0');
-  while (count > 0)
-    out.push_back(digits[--count]);
+  const auto count = static_cast<int32_t>(field + kFieldSize - first);
+  if (minDigits > count)
+    out.append(static_cast<std::size_t>(minDigits - count), '0');
+  out.append(first, field + kFieldSize);
 }
 
 void AppendDecimal(std::string& out, int64_t value, int32_t width) {
-  char digits[24];
-  const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+  char digits[kFieldSize];
+  const std::to_chars_result result = std::to_chars(digits, digits + kFieldSize, value);
   const auto length = static_cast<int32_t>(result.ptr - digits);
-  for (int32_t i = length; i < width; ++i)
-    out.push_back(' ');
+  if (width > length)
+    out.append(static_cast<std::size_t>(width - length), ' ');
   out.append(digits, result.ptr);
 }
 
