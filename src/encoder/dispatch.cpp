@@ -4,6 +4,7 @@
 // otherwise yields the codeword 0 after a report.
 #include "encoder.h"
 
+#include <charconv>
 #include <iostream>
 
 #include "literals.h"
@@ -77,14 +78,19 @@ bool RowMatches(const InstructionRow& row, std::string_view mnemonic) {
 }
 
 // The echo shows the parts after alias substitution, before any report about the line.
+// It goes straight to the console's buffer: one line costs a few copies, no formatting.
 void EchoLine(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex) {
-  std::cout << lineIndex << ':';
+  std::streambuf& console = *std::cout.rdbuf();
+  char index[16];
+  char* const end = std::to_chars(index, index + sizeof index - 1, lineIndex).ptr;
+  *end = ':';
+  console.sputn(index, end - index + 1);
   for (int32_t i = 0; i < partCount; ++i) {
     const std::string& part = parts[static_cast<std::size_t>(i)];
-    std::cout << '\t';
-    std::cout.write(part.data(), static_cast<std::streamsize>(part.size()));
+    console.sputc('\t');
+    console.sputn(part.data(), static_cast<std::streamsize>(part.size()));
   }
-  std::cout << '\n';
+  console.sputc('\n');
 }
 }  // namespace
 
