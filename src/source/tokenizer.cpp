@@ -3,7 +3,9 @@
 // neither opens nor closes a quoted stretch; a part that begins with "#" or ";" ends the line.
 #include "source.h"
 
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -45,29 +47,30 @@ bool EndsInsideQuotes(std::string_view line) {
   return isInside;
 }
 
-// The parts of one line; the array always holds at least one slot.
-std::vector<std::string> SplitLine(std::string_view line) {
-  std::vector<std::string> parts;
-  std::string current;
+// Appends the parts of one line to parts. Outside quotes every character but a separator
+// belongs to the current part, so each part is the stretch of the line since the last
+// separator, copied at once.
+void SplitLine(std::string_view line, std::vector<std::string>& parts) {
   bool isInside = false;
+  std::size_t start = 0;
   for (std::size_t i = 0; i <= line.size(); ++i) {
     const bool isEnd = i == line.size();
     if (!isEnd && SwitchesQuotes(line, i))
       isInside = !isInside;
-    if (!isEnd && (isInside || !IsSeparator(line[i]))) {
-      current.push_back(line[i]);
+    if (!isEnd && (isInside || !IsSeparator(line[i])))
       continue;
+    if (i > start) {
+      if (line[start] == '#' || line[start] == ';')
+        break;
+      parts.emplace_back(line.substr(start, i - start));
     }
-    if (current.empty())
-      continue;
-    if (current[0] == '#' || current[0] == ';')
-      break;
-    parts.push_back(std::move(current));
-    current.clear();
+    start = i + 1;
   }
-  if (parts.empty())
-    parts.emplace_back();
-  return parts;
+}
+
+std::size_t CountLines(const std::string& text) {
+  const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  return breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 }  // namespace
 
@@ -91,16 +94,27 @@ std::string RemoveEmptyLines(const std::string& text) {
 
 SOURCE FileToStruct(const std::string& text) {
   SOURCE table;
-  ForEachLine(text, [&table](std::string_view line) {
+  const std::size_t lineCount = CountLines(text);
+  table.address.reserve(lineCount);
+  table.partCount.reserve(lineCount);
+  table.parts.reserve(lineCount);
+  // The parts are split into one reused array and then moved into an array of their exact
+  // size: one allocation per line.
+  std::vector<std::string> scratch;
+  ForEachLine(text, [&table, &scratch](std::string_view line) {
     if (EndsInsideQuotes(line)) {
       std::cout << "FileToStruct ERROR!!!  The string value have no closing quotes!!\n";
       return false;
     }
-    std::vector<std::string> parts = SplitLine(line);
-    const bool isEmpty = parts.size() == 1 && parts[0].empty();
-    table.partCount.push_back(isEmpty ? 0U : static_cast<uint32_t>(parts.size()));
+    scratch.clear();
+    SplitLine(line, scratch);
+    table.partCount.push_back(static_cast<uint32_t>(scratch.size()));
+    // A line without parts still holds one empty slot.
+    if (scratch.empty())
+      scratch.emplace_back();
     table.address.push_back(0);
-    table.parts.push_back(std::move(parts));
+    table.parts.emplace_back(std::make_move_iterator(scratch.begin()),
+                             std::make_move_iterator(scratch.end()));
     ++table.lineCount;
     return true;
   });
