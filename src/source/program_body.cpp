@@ -88,15 +88,21 @@ SOURCE CodeExtractor(SOURCE parsed) {
   if (!isEndFound)
     std::cout << "\nCodeExtrator ERROR!!!: no .END statement is found!\n";
 
+  // The body takes over the parsed table's arrays, its lines moved to the front, so a large
+  // source is not held twice.
   SOURCE body;
   const int32_t lineCount = endLine > startLine ? endLine - startLine : 0;
+  const auto count = static_cast<std::size_t>(lineCount);
   body.lineCount = lineCount;
-  body.address.assign(static_cast<std::size_t>(lineCount), startAddress);
-  body.partCount.reserve(static_cast<std::size_t>(lineCount));
-  body.parts.reserve(static_cast<std::size_t>(lineCount));
-  for (int32_t j = 0; j < lineCount; ++j) {
-    body.partCount.push_back(parsed.partCount[startLine + j]);
-    body.parts.push_back(std::move(parsed.parts[startLine + j]));
+  body.address = std::move(parsed.address);
+  body.address.assign(count, startAddress);
+  body.partCount = std::move(parsed.partCount);
+  body.parts = std::move(parsed.parts);
+  if (count > 0) {
+    body.partCount.erase(body.partCount.begin(), body.partCount.begin() + startLine);
+    body.parts.erase(body.parts.begin(), body.parts.begin() + startLine);
   }
+  body.partCount.resize(count);
+  body.parts.resize(count);
   return body;
 }
