@@ -2,9 +2,13 @@
 // image. Nothing in a source stops the run; the exit status is always 0.
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "driver.h"
 #include "source.h"
@@ -19,19 +23,25 @@ std::string ReadSourceFile(const std::string& name) {
   // read() turns a failing read (a folder opens, but cannot be read) into a stream state;
   // istreambuf_iterator would let the library's exception escape.
   std::string raw;
+  // Sized once when the size is known, so a large file is not copied as it grows.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(name, sizeError);
+  if (!sizeError && size <= raw.max_size())
+    raw.reserve(static_cast<std::size_t>(size));
   std::array<char, 65536> chunk;
   while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0)
     raw.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
   if (file.bad())
     return {};
-  std::string text;
-  text.reserve(raw.size());
+  // Dropped in place: the kept bytes move to the front.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
       continue;
-    text.push_back(raw[i]);
+    raw[kept++] = raw[i];
   }
-  return text;
+  raw.resize(kept);
+  return raw;
 }
 
 // True when the image reached the file whole.
@@ -69,10 +79,11 @@ int main() {
             << "Enter the name of .asm file to convert it into hex.\n\n"
             << "Enter name of input file:\t";
   const std::string sourceName = ReadWord() + ".asm";
-  const std::string sourceText = ReadSourceFile(sourceName);
+  std::string sourceText = ReadSourceFile(sourceName);
   std::cout << "The data saved to 's_temp' is:\n\n" << sourceText << "\n\n";
 
-  const std::string image = RunPasses(sourceText);
+  // The text is not needed after the passes, so they take it over.
+  const std::string image = RunPasses(std::move(sourceText));
 
   std::cout << "\n\nSave .hex file?(y/n):\t";
   if (ReadWord() == "y")
