@@ -9,7 +9,8 @@
 #include "records.h"
 
 // tokenizer.cpp
-std::string RemoveEmptyLines(const std::string& text);
+// Takes the text by value: the caller that no longer needs it moves it in.
+std::string RemoveEmptyLines(std::string text);
 SOURCE FileToStruct(const std::string& text);
 
 // listings.cpp

@@ -11,7 +11,7 @@
 
 std::string RunPasses(std::string sourceText) {
   std::cout << "Parsing this string...\n\n";
-  sourceText = RemoveEmptyLines(sourceText);
+  sourceText = RemoveEmptyLines(std::move(sourceText));
   SOURCE parsed = FileToStruct(sourceText);
   std::cout << "Showing contents of SOURCE data structure \"sParsedData\":\n\n";
   ShowSource(parsed);

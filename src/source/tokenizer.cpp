@@ -74,22 +74,35 @@ std::size_t CountLines(const std::string& text) {
 }
 }  // namespace
 
-std::string RemoveEmptyLines(const std::string& text) {
-  std::string result;
-  result.reserve(text.size() + 1);
-  ForEachLine(text, [&result](std::string_view line) {
-    if (line.empty() || line[0] == '#' || line[0] == ';')
-      return true;
+std::string RemoveEmptyLines(std::string text) {
+  // The kept lines move towards the front of the text itself: a kept line never lands past
+  // the place it was read from, so a large source is not held twice.
+  std::size_t kept = 0;
+  bool isBreakMissing = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string_view line(text.data() + start, end - start);
     bool isBlank = true;
     for (const char c : line)
       isBlank = isBlank && IsBlankOrTab(c);
-    if (isBlank)
-      return true;
-    result.append(line);
-    result.push_back('\n');
-    return true;
-  });
-  return result;
+    if (!isBlank && line[0] != '#' && line[0] != ';') {
+      std::copy(line.begin(), line.end(), text.begin() + static_cast<std::ptrdiff_t>(kept));
+      kept += line.size();
+      if (end < text.size()) {
+        text[kept++] = '\n';
+      } else {
+        isBreakMissing = true;
+      }
+    }
+    start = end + 1;
+  }
+  text.resize(kept);
+  if (isBreakMissing)
+    text.push_back('\n');
+  return text;
 }
 
 SOURCE FileToStruct(const std::string& text) {
