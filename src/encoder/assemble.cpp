@@ -25,6 +25,21 @@ void AppendImageWords(std::string& image, uint32_t codeword) {
   image.push_back('\n');
 }
 
+// The image is built once every word is known, in a text of its exact size.
+std::string ImageText(const std::vector<uint32_t>& codewords) {
+  constexpr std::string_view kHeader = "v2.0 raw\n";
+  constexpr std::size_t kWordTextSize = 5;
+  std::size_t words = 0;
+  for (const uint32_t codeword : codewords)
+    words += HasTwoWords(codeword) ? 2 : 1;
+  std::string image;
+  image.reserve(kHeader.size() + kWordTextSize * words);
+  image.append(kHeader);
+  for (const uint32_t codeword : codewords)
+    AppendImageWords(image, codeword);
+  return image;
+}
+
 void AppendListingRow(std::string& out, uint32_t wordIndex, uint32_t codeword) {
   out += "0x";
   AppendHex(out, wordIndex, 6);
@@ -57,20 +72,16 @@ void PrintListing(const std::vector<uint32_t>& codewords) {
 
 std::string Assemble(SOURCE body) {
   const auto lineCount = static_cast<std::size_t>(body.lineCount > 0 ? body.lineCount : 0);
-  std::string image = "v2.0 raw\n";
-  image.reserve(image.size() + 5 * lineCount);
   std::vector<uint32_t> codewords;
   codewords.reserve(lineCount);
   for (std::size_t line = 0; line < lineCount; ++line) {
     std::vector<std::string>& parts = body.parts[line];
     const auto partCount = static_cast<int32_t>(body.partCount[line]);
     SpRegNameSubstitution(parts, partCount);
-    const uint32_t codeword = Convert(parts, partCount, static_cast<int32_t>(line));
-    AppendImageWords(image, codeword);
-    codewords.push_back(codeword);
+    codewords.push_back(Convert(parts, partCount, static_cast<int32_t>(line)));
     // The parts are never read again, so memory falls as the pass goes.
     std::vector<std::string>().swap(parts);
   }
   PrintListing(codewords);
-  return image;
+  return ImageText(codewords);
 }
