@@ -54,6 +54,7 @@ LUT FindLabels(SOURCE& body, VART& vart) {
   LUT table;
   table.label.reserve(static_cast<std::size_t>(labelCount));
   table.value.reserve(static_cast<std::size_t>(labelCount));
+  table.firstEntry.reserve(static_cast<std::size_t>(labelCount));
   if (body.lineCount == 0)
     return table;
 

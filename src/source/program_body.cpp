@@ -48,6 +48,7 @@ LUT FindConstants(const SOURCE& parsed) {
   LUT table;
   table.label.reserve(labelLines.size());
   table.value.reserve(labelLines.size());
+  table.firstEntry.reserve(labelLines.size());
   for (const int32_t line : labelLines) {
     const std::string& name = parsed.parts[line][0];
     AppendLutEntry(table, name.substr(0, name.size() - 1), ConstantValue(parsed, line));
