@@ -21,5 +21,12 @@ std::vector<int32_t> LongHexTextToInt(std::string_view text, int32_t groupCount)
 void AppendHex(std::string& out, uint32_t value, int32_t minDigits);
 // Appends value in decimal, right-aligned in a field of width blanks (0: unpadded).
 void AppendDecimal(std::string& out, int64_t value, int32_t width = 0);
+// The same two fields written at `at`, for rows built in a local array before one append;
+// each returns the end of what it wrote. Room needed: max(minDigits, 8) characters for
+// FormatHex, max(width, 20) for FormatDecimal.
+char* FormatHex(char* at, uint32_t value, int32_t minDigits);
+char* FormatDecimal(char* at, int64_t value, int32_t width = 0);
+// Copies text to `at` and returns the end of the copy.
+char* FormatText(char* at, std::string_view text);
 // Writes out to standard output and empties it once it holds more than a chunk.
 void FlushIfFull(std::string& out);

@@ -2,6 +2,7 @@
 // to a buffer the caller owns, so a row costs no allocation once the buffer has grown.
 #include "literals.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
@@ -12,8 +13,8 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr std::size_t kFieldSize = 24;
 }  // namespace
 
-void AppendHex(std::string& out, uint32_t value, int32_t minDigits) {
-  // Digits are written from the right end of the field, so the text goes out in one append.
+char* FormatHex(char* at, uint32_t value, int32_t minDigits) {
+  // Digits are written from the right end of a field, then copied behind the zero fill.
   char field[kFieldSize];
   char* first = field + kFieldSize;
   do {
@@ -22,17 +23,39 @@ void AppendHex(std::string& out, uint32_t value, int32_t minDigits) {
   } while (value != 0);
   const auto count = static_cast<int32_t>(field + kFieldSize - first);
   if (minDigits > count)
-    out.append(static_cast<std::size_t>(minDigits - count), '0');
-  out.append(first, field + kFieldSize);
+    at = std::fill_n(at, minDigits - count, '0');
+  return std::copy(first, field + kFieldSize, at);
 }
 
-void AppendDecimal(std::string& out, int64_t value, int32_t width) {
+char* FormatDecimal(char* at, int64_t value, int32_t width) {
   char digits[kFieldSize];
   const std::to_chars_result result = std::to_chars(digits, digits + kFieldSize, value);
   const auto length = static_cast<int32_t>(result.ptr - digits);
   if (width > length)
-    out.append(static_cast<std::size_t>(width - length), ' ');
-  out.append(digits, result.ptr);
+    at = std::fill_n(at, width - length, ' ');
+  return std::copy(digits, result.ptr, at);
+}
+
+char* FormatText(char* at, std::string_view text) {
+  return std::copy(text.begin(), text.end(), at);
+}
+
+void AppendHex(std::string& out, uint32_t value, int32_t minDigits) {
+  if (minDigits > static_cast<int32_t>(kFieldSize)) {
+    out.append(static_cast<std::size_t>(minDigits) - kFieldSize, '0');
+    minDigits = static_cast<int32_t>(kFieldSize);
+  }
+  char field[kFieldSize];
+  out.append(field, FormatHex(field, value, minDigits));
+}
+
+void AppendDecimal(std::string& out, int64_t value, int32_t width) {
+  if (width > static_cast<int32_t>(kFieldSize)) {
+    out.append(static_cast<std::size_t>(width) - kFieldSize, ' ');
+    width = static_cast<int32_t>(kFieldSize);
+  }
+  char field[kFieldSize];
+  out.append(field, FormatDecimal(field, value, width));
 }
 
 void FlushIfFull(std::string& out) {

@@ -61,14 +61,19 @@ void FinishListing(std::string& out, const ListingFrame& frame) {
   Pause();
 }
 
+// Room for the numbered columns of a row, each number at its widest.
+constexpr std::size_t kRowPrefixSize = 96;
+
 void AppendSourceRow(std::string& out, const SOURCE& table, int32_t line) {
   const auto index = static_cast<std::size_t>(line);
-  AppendDecimal(out, line, 7);
-  out.append("| 0x");
-  AppendHex(out, table.address[index], 6);
-  out.append(" | ");
-  AppendDecimal(out, table.partCount[index]);
-  out.append("\t| ");
+  char prefix[kRowPrefixSize];
+  char* at = FormatDecimal(prefix, line, 7);
+  at = FormatText(at, "| 0x");
+  at = FormatHex(at, table.address[index], 6);
+  at = FormatText(at, " | ");
+  at = FormatDecimal(at, table.partCount[index]);
+  at = FormatText(at, "\t| ");
+  out.append(prefix, at);
   const std::vector<std::string>& parts = table.parts[index];
   for (uint32_t part = 0; part < table.partCount[index]; ++part) {
     if (part > 0)
@@ -94,13 +99,14 @@ void ShowLut(const LUT& table) {
   AppendOpening(out, kLutFrame, table.entryCount);
   for (int32_t entry = 0; entry < table.entryCount; ++entry) {
     const auto index = static_cast<std::size_t>(entry);
-    AppendDecimal(out, entry);
-    out.append(":\t| ");
+    char prefix[kRowPrefixSize];
+    out.append(prefix, FormatText(FormatDecimal(prefix, entry), ":\t| "));
     out.append(table.label[index]);
-    out.append("\t | 0x");
     // A negative value shows as its 32-bit two's complement pattern.
-    AppendHex(out, static_cast<uint32_t>(table.value[index]), 6);
-    out.push_back('\n');
+    char* at = FormatText(prefix, "\t | 0x");
+    at = FormatHex(at, static_cast<uint32_t>(table.value[index]), 6);
+    *at++ = '\n';
+    out.append(prefix, at);
     FlushIfFull(out);
   }
   FinishListing(out, kLutFrame);
@@ -111,13 +117,15 @@ void ShowVart(const VART& table) {
   AppendOpening(out, kVartFrame, table.entryCount);
   for (int32_t entry = 0; entry < table.entryCount; ++entry) {
     const auto index = static_cast<std::size_t>(entry);
-    out.append("| ");
-    AppendDecimal(out, entry);
-    out.append(":\t|  0x");
-    AppendHex(out, table.address[index], 6);
-    out.append("  |  0x");
-    AppendHex(out, table.value[index], 4);
-    out.append("  |\n");
+    char row[kRowPrefixSize];
+    char* at = FormatText(row, "| ");
+    at = FormatDecimal(at, entry);
+    at = FormatText(at, ":\t|  0x");
+    at = FormatHex(at, table.address[index], 6);
+    at = FormatText(at, "  |  0x");
+    at = FormatHex(at, table.value[index], 4);
+    at = FormatText(at, "  |\n");
+    out.append(row, at);
     FlushIfFull(out);
   }
   FinishListing(out, kVartFrame);

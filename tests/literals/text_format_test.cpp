@@ -27,3 +27,38 @@ TEST(AppendDecimal, RightAlignsAndKeepsSign) {
   AppendDecimal(out, 123456789, 7);
   EXPECT_EQ("     12-3123456789", out);
 }
+
+TEST(FormatHex, WritesTheFieldAndReturnsItsEnd) {
+  const struct {
+    uint32_t value;
+    int32_t minDigits;
+    const char* expected;
+  } kCases[] = {
+      {0, 4, "0000"},
+      {0x41, 4, "0041"},
+      {0x1234567, 6, "1234567"},
+      {0xffffffff, 0, "ffffffff"},
+  };
+  for (const auto& c : kCases) {
+    char field[32];
+    char* end = FormatHex(field, c.value, c.minDigits);
+    EXPECT_EQ(c.expected, std::string(field, end)) << c.value;
+  }
+}
+
+TEST(FormatDecimal, PadsWithBlanksAndKeepsWideNumbers) {
+  char field[64];
+  char* end = FormatDecimal(field, 7, 7);
+  end = FormatText(end, "|");
+  end = FormatDecimal(end, -2147483648LL);
+  end = FormatText(end, "|");
+  end = FormatDecimal(end, 123456789012LL, 7);
+  EXPECT_EQ("      7|-2147483648|123456789012", std::string(field, end));
+}
+
+TEST(AppendHex, FillsFieldsWiderThanAnyNumber) {
+  std::string out;
+  AppendHex(out, 0xab, 30);
+  AppendDecimal(out, 5, 30);
+  EXPECT_EQ(std::string(28, '0') + "ab" + std::string(29, ' ') + "5", out);
+}
