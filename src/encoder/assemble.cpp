@@ -16,13 +16,19 @@ bool HasTwoWords(uint32_t codeword) {
   return (codeword >> kHalfShift) != 0;
 }
 
+// Room for the widest image text or listing row of one codeword.
+constexpr std::size_t kRowSize = 32;
+
 void AppendImageWords(std::string& image, uint32_t codeword) {
+  char words[kRowSize];
+  char* at = words;
   if (HasTwoWords(codeword)) {
-    AppendHex(image, codeword >> kHalfShift, 4);
-    image.push_back('\n');
+    at = FormatHex(at, codeword >> kHalfShift, 4);
+    *at++ = '\n';
   }
-  AppendHex(image, codeword & kLowHalfMask, 4);
-  image.push_back('\n');
+  at = FormatHex(at, codeword & kLowHalfMask, 4);
+  *at++ = '\n';
+  image.append(words, at);
 }
 
 // The image is built once every word is known, in a text of its exact size.
@@ -41,18 +47,20 @@ std::string ImageText(const std::vector<uint32_t>& codewords) {
 }
 
 void AppendListingRow(std::string& out, uint32_t wordIndex, uint32_t codeword) {
-  out += "0x";
-  AppendHex(out, wordIndex, 6);
-  out.push_back('\t');
+  char row[kRowSize];
+  char* at = FormatText(row, "0x");
+  at = FormatHex(at, wordIndex, 6);
+  *at++ = '\t';
   if (HasTwoWords(codeword)) {
-    AppendHex(out, codeword >> kHalfShift, 4);
-    out.push_back('\t');
-    AppendHex(out, codeword & kLowHalfMask, 4);
-    out += "\t\n";
+    at = FormatHex(at, codeword >> kHalfShift, 4);
+    *at++ = '\t';
+    at = FormatHex(at, codeword & kLowHalfMask, 4);
+    at = FormatText(at, "\t\n");
   } else {
-    AppendHex(out, codeword, 4);
-    out += "\t\t\n";
+    at = FormatHex(at, codeword, 4);
+    at = FormatText(at, "\t\t\n");
   }
+  out.append(row, at);
 }
 
 // Prints the line total and one listing row per codeword, in chunks.
