@@ -4,7 +4,6 @@
 // otherwise yields the codeword 0 after a report.
 #include "encoder.h"
 
-#include <charconv>
 #include <iostream>
 
 #include "literals.h"
@@ -72,25 +71,39 @@ constexpr AliasRow kSpecialRegisterAliases[] = {
     {"OP", "s4"},  {"OS", "s5"}, {"IP", "s6"}, {"IS", "s7"},
 };
 
+// Every mnemonic of a row starts with the same letter, so most rows are passed over on it.
 bool RowMatches(const InstructionRow& row, std::string_view mnemonic) {
+  if (mnemonic.empty() || mnemonic[0] != row.mnemonic[0])
+    return false;
   return mnemonic == row.mnemonic ||
          (!row.secondMnemonic.empty() && mnemonic == row.secondMnemonic);
 }
 
 // The echo shows the parts after alias substitution, before any report about the line.
-// It goes straight to the console's buffer: one line costs a few copies, no formatting.
+// It goes straight to the console's buffer, in one piece when the line is short.
 void EchoLine(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex) {
+  constexpr std::size_t kShortLine = 256;
+  char line[kShortLine];
+  char* at = FormatDecimal(line, lineIndex);
+  *at++ = ':';
   std::streambuf& console = *std::cout.rdbuf();
-  char index[16];
-  char* const end = std::to_chars(index, index + sizeof index - 1, lineIndex).ptr;
-  *end = ':';
-  console.sputn(index, end - index + 1);
   for (int32_t i = 0; i < partCount; ++i) {
     const std::string& part = parts[static_cast<std::size_t>(i)];
-    console.sputc('\t');
-    console.sputn(part.data(), static_cast<std::streamsize>(part.size()));
+    if (static_cast<std::size_t>(line + kShortLine - at) <= part.size() + 2) {
+      console.sputn(line, at - line);
+      at = line;
+    }
+    *at++ = '\t';
+    if (part.size() + 2 > kShortLine) {
+      console.sputn(line, at - line);
+      console.sputn(part.data(), static_cast<std::streamsize>(part.size()));
+      at = line;
+    } else {
+      at = FormatText(at, part);
+    }
   }
-  console.sputc('\n');
+  *at++ = '\n';
+  console.sputn(line, at - line);
 }
 }  // namespace
 
