@@ -3,6 +3,9 @@
 // bracket or brace pair around the name stays around the value.
 #include "source.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iostream>
 #include <string_view>
 
@@ -47,9 +50,42 @@ Wrapper FindWrapper(std::string_view part) {
   return {};
 }
 
-void SubstituteOperand(std::string& part, const LUT& table, int32_t operandLength) {
+// The first characters and lengths (63 standing for any longer one) of a table's names. An
+// operand whose shape no name has is passed over without a copy or a look into the table:
+// most operands are registers and numbers.
+struct NameShapes {
+  std::array<uint64_t, 256> lengthBits{};
+};
+
+constexpr std::size_t kLongestShape = 63;
+
+uint64_t LengthBit(std::string_view name) {
+  return uint64_t{1} << std::min(name.size(), kLongestShape);
+}
+
+std::size_t FirstCharacter(std::string_view name) {
+  return name.empty() ? 0 : static_cast<unsigned char>(name[0]);
+}
+
+NameShapes CollectNameShapes(const LUT& table) {
+  NameShapes shapes;
+  for (int32_t i = 0; i < table.entryCount; ++i) {
+    const std::string& name = table.label[static_cast<std::size_t>(i)];
+    shapes.lengthBits[FirstCharacter(name)] |= LengthBit(name);
+  }
+  return shapes;
+}
+
+bool MayBeName(const NameShapes& shapes, std::string_view text) {
+  return (shapes.lengthBits[FirstCharacter(text)] & LengthBit(text)) != 0;
+}
+
+void SubstituteOperand(std::string& part, const LUT& table, const NameShapes& shapes,
+                       int32_t operandLength) {
   const Wrapper wrapper = FindWrapper(part);
   const std::size_t size = wrapper.open.size();
+  if (!MayBeName(shapes, std::string_view(part).substr(size, part.size() - 2 * size)))
+    return;
   const std::string inside = part.substr(size, part.size() - 2 * size);
   std::string result = SubstituteViaLUT(inside, table, operandLength);
   if (result == inside)
@@ -61,6 +97,7 @@ void SubstituteOperand(std::string& part, const LUT& table, int32_t operandLengt
 }  // namespace
 
 SOURCE SubstituteLabels(SOURCE body, const LUT& table) {
+  const NameShapes shapes = CollectNameShapes(table);
   for (int32_t k = 0; k < body.lineCount; ++k) {
     const uint32_t partCount = body.partCount[k];
     std::vector<std::string>& parts = body.parts[k];
@@ -71,7 +108,7 @@ SOURCE SubstituteLabels(SOURCE body, const LUT& table) {
       continue;
     const int32_t operandLength = OperandLength(parts[mnemonic]);
     for (uint32_t i = mnemonic + 1; i < partCount; ++i) {
-      SubstituteOperand(parts[i], table, operandLength);
+      SubstituteOperand(parts[i], table, shapes, operandLength);
     }
   }
   return body;

@@ -101,3 +101,30 @@ TEST(SubstituteViaLUT, BadLengthIsReportedOnEveryCall) {
         console.Text());
   }
 }
+
+TEST(SubstituteLabels, FindsNamesOfEveryLengthAndFirstByte) {
+  const std::string longName(70, 'q');
+  const std::string longerName(90, 'q');
+  const LUT table = MakeLut(
+      {{"", 1}, {"L", 2}, {"Loop", 3}, {longName, 4}, {"\xe9t\xe9", 5}, {std::string(1, '\0'), 6}});
+  const struct {
+    std::vector<std::string> line;
+    std::vector<std::string> expected;
+  } kCases[] = {
+      {{"JMP", "[]"}, {"JMP", "[0x01]"}},
+      {{"JMP", "[L]"}, {"JMP", "[0x02]"}},
+      {{"JMP", "[Loop]"}, {"JMP", "[0x03]"}},
+      {{"JMP", "[Lo]"}, {"JMP", "[Lo]"}},
+      {{"LDi", "a1", longName}, {"LDi", "a1", "0x0004"}},
+      // Past the longest length told apart, the table still decides.
+      {{"LDi", "a1", longerName}, {"LDi", "a1", longerName}},
+      {{"HLT", "\xe9t\xe9"}, {"HLT", "5"}},
+      {{"HLT", std::string(1, '\0')}, {"HLT", "6"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(JoinParts(c.line));
+    ConsoleCapture console;
+    EXPECT_EQ(c.expected, Substituted(c.line, table));
+    EXPECT_EQ("", console.Text());
+  }
+}
