@@ -1,6 +1,7 @@
 // Number literal conversions and the number formatting every listing shares.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +27,10 @@ void AppendDecimal(std::string& out, int64_t value, int32_t width = 0);
 // FormatHex, max(width, 20) for FormatDecimal.
 char* FormatHex(char* at, uint32_t value, int32_t minDigits);
 char* FormatDecimal(char* at, int64_t value, int32_t width = 0);
-// Copies text to `at` and returns the end of the copy.
-char* FormatText(char* at, std::string_view text);
+// Copies text to `at` and returns the end of the copy. Inline: the fixed texts of a row are
+// then copied without a call.
+inline char* FormatText(char* at, std::string_view text) {
+  return std::copy(text.begin(), text.end(), at);
+}
 // Writes out to standard output and empties it once it holds more than a chunk.
 void FlushIfFull(std::string& out);

@@ -3,6 +3,7 @@
 #include "literals.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <iostream>
 
@@ -14,30 +15,25 @@ constexpr std::size_t kFieldSize = 24;
 }  // namespace
 
 char* FormatHex(char* at, uint32_t value, int32_t minDigits) {
-  // Digits are written from the right end of a field, then copied behind the zero fill.
-  char field[kFieldSize];
-  char* first = field + kFieldSize;
-  do {
-    *--first = kHexDigits[value & 0xfU];
-    value >>= 4U;
-  } while (value != 0);
-  const auto count = static_cast<int32_t>(field + kFieldSize - first);
-  if (minDigits > count)
-    at = std::fill_n(at, minDigits - count, '0');
-  return std::copy(first, field + kFieldSize, at);
+  // The digits are counted first, so they are written in place, from the right.
+  const auto count = std::max<int32_t>(1, (std::bit_width(value) + 3) / 4);
+  for (int32_t i = count; i < minDigits; ++i)
+    *at++ = '0';
+  char* const end = at + count;
+  for (char* digit = end; digit != at; value >>= 4U)
+    *--digit = kHexDigits[value & 0xfU];
+  return end;
 }
 
 char* FormatDecimal(char* at, int64_t value, int32_t width) {
-  char digits[kFieldSize];
-  const std::to_chars_result result = std::to_chars(digits, digits + kFieldSize, value);
-  const auto length = static_cast<int32_t>(result.ptr - digits);
-  if (width > length)
-    at = std::fill_n(at, width - length, ' ');
-  return std::copy(digits, result.ptr, at);
-}
-
-char* FormatText(char* at, std::string_view text) {
-  return std::copy(text.begin(), text.end(), at);
+  const uint64_t magnitude =
+      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  int32_t length = value < 0 ? 2 : 1;
+  for (uint64_t rest = magnitude; rest >= 10; rest /= 10)
+    ++length;
+  for (int32_t i = length; i < width; ++i)
+    *at++ = ' ';
+  return std::to_chars(at, at + length, value).ptr;
 }
 
 void AppendHex(std::string& out, uint32_t value, int32_t minDigits) {
