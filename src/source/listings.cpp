@@ -63,24 +63,38 @@ void FinishListing(std::string& out, const ListingFrame& frame) {
 
 // Room for the numbered columns of a row, each number at its widest.
 constexpr std::size_t kRowPrefixSize = 96;
+// A source row is built in a local array of this size and appended at once; a part too long
+// for what is left goes to the buffer by itself.
+constexpr std::size_t kSourceRowSize = 512;
 
 void AppendSourceRow(std::string& out, const SOURCE& table, int32_t line) {
   const auto index = static_cast<std::size_t>(line);
-  char prefix[kRowPrefixSize];
-  char* at = FormatDecimal(prefix, line, 7);
+  char row[kSourceRowSize];
+  char* const rowEnd = row + kSourceRowSize;
+  char* at = FormatDecimal(row, line, 7);
   at = FormatText(at, "| 0x");
   at = FormatHex(at, table.address[index], 6);
   at = FormatText(at, " | ");
   at = FormatDecimal(at, table.partCount[index]);
   at = FormatText(at, "\t| ");
-  out.append(prefix, at);
   const std::vector<std::string>& parts = table.parts[index];
   for (uint32_t part = 0; part < table.partCount[index]; ++part) {
     if (part > 0)
-      out.append("\t ");
-    out.append(parts[part]);
+      at = FormatText(at, "\t ");
+    const std::string& text = parts[part];
+    // Two places stay free for the next separator, or for the closing line break.
+    if (static_cast<std::size_t>(rowEnd - at) < text.size() + 3) {
+      out.append(row, at);
+      at = row;
+    }
+    if (text.size() + 3 > kSourceRowSize) {
+      out.append(text);
+    } else {
+      at = FormatText(at, text);
+    }
   }
-  out.push_back('\n');
+  *at++ = '\n';
+  out.append(row, at);
 }
 }  // namespace
 
