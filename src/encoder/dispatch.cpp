@@ -72,6 +72,18 @@ constexpr AliasRow kSpecialRegisterAliases[] = {
 };
 
 // Every mnemonic of a row starts with the same letter, so most rows are passed over on it.
+// The first letters of the aliases above.
+constexpr std::string_view kAliasInitials = "HISPO";
+
+constexpr bool IsEveryAliasInitialListed() {
+  for (const AliasRow& row : kSpecialRegisterAliases) {
+    if (kAliasInitials.find(row.alias[0]) == std::string_view::npos)
+      return false;
+  }
+  return true;
+}
+static_assert(IsEveryAliasInitialListed(), "an alias would never be replaced");
+
 bool RowMatches(const InstructionRow& row, std::string_view mnemonic) {
   if (mnemonic.empty() || mnemonic[0] != row.mnemonic[0])
     return false;
@@ -128,10 +140,14 @@ uint32_t Convert(const std::vector<std::string>& parts, int32_t partCount, int32
 void SpRegNameSubstitution(std::vector<std::string>& parts, int32_t partCount) {
   for (int32_t i = 0; i < partCount; ++i) {
     std::string& part = parts[static_cast<std::size_t>(i)];
+    // Register operands and numbers are passed over on their first letter.
+    if (part.empty() || kAliasInitials.find(part[0]) == std::string_view::npos)
+      continue;
     for (const AliasRow& row : kSpecialRegisterAliases) {
       if (part != row.alias)
         continue;
-      part = row.registerName;
+      // A fresh string moved in: assigning the view in place draws a false overlap warning.
+      part = std::string(row.registerName);
       break;
     }
   }
