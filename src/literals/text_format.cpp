@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -12,28 +13,51 @@ constexpr std::size_t kChunkSize = 1 << 16;
 constexpr char kHexDigits[] = "0123456789abcdef";
 // Room for the digits of any 32-bit hexadecimal or 64-bit decimal number, sign included.
 constexpr std::size_t kFieldSize = 24;
+// Writes count fill characters at `at`. Up to eight go as one fixed-size copy; every caller
+// leaves room for eight.
+void FillField(char* at, char fill, int32_t count) {
+  constexpr int32_t kShortFill = 8;
+  if (count <= kShortFill) {
+    char fills[kShortFill];
+    std::fill_n(fills, kShortFill, fill);
+    std::memcpy(at, fills, kShortFill);
+  } else {
+    std::fill_n(at, count, fill);
+  }
+}
 }  // namespace
 
 char* FormatHex(char* at, uint32_t value, int32_t minDigits) {
   // The digits are counted first, so they are written in place, from the right.
   const auto count = std::max<int32_t>(1, (std::bit_width(value) + 3) / 4);
-  for (int32_t i = count; i < minDigits; ++i)
-    *at++ = '0';
-  char* const end = at + count;
-  for (char* digit = end; digit != at; value >>= 4U)
-    *--digit = kHexDigits[value & 0xfU];
+  const int32_t width = std::max(count, minDigits);
+  if (width > count)
+    FillField(at, '0', width - count);
+  char* const end = at + width;
+  for (char* digit = end - count; digit != end; ++digit) {
+    const auto shift = static_cast<uint32_t>(4 * (end - digit - 1));
+    *digit = kHexDigits[(value >> shift) & 0xfU];
+  }
   return end;
 }
 
 char* FormatDecimal(char* at, int64_t value, int32_t width) {
-  const uint64_t magnitude =
+  uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   int32_t length = value < 0 ? 2 : 1;
   for (uint64_t rest = magnitude; rest >= 10; rest /= 10)
     ++length;
-  for (int32_t i = length; i < width; ++i)
-    *at++ = ' ';
-  return std::to_chars(at, at + length, value).ptr;
+  if (width > length)
+    FillField(at, ' ', width - length);
+  char* const end = at + std::max(length, width);
+  char* digit = end;
+  do {
+    *--digit = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0)
+    *--digit = '-';
+  return end;
 }
 
 void AppendHex(std::string& out, uint32_t value, int32_t minDigits) {
