@@ -1,0 +1,67 @@
+# shellcheck shell=bash disable=SC2034
+# Shared by run.sh and compare.sh: the release build, GNU time, the operator's scripted
+# keystrokes and one timed run of asm16. Source it; it defines functions and variables only.
+
+benchRoot=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+buildDir=${ASM16_BUILD_DIR:-$benchRoot/build}
+asm16=$buildDir/asm16
+
+# Builds the release asm16; an existing build folder is switched to Release.
+BuildRelease() {
+  if ! command -v cmake >/dev/null 2>&1 || ! command -v g++ >/dev/null 2>&1; then
+    InstallPackages cmake make g++
+  fi
+  cmake -S "$benchRoot" -B "$buildDir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$buildDir" -j "$(nproc)" --target asm16 >/dev/null
+}
+
+InstallPackages() {
+  echo "Installing: $*"
+  apt-get update >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "$@" >/dev/null
+}
+
+EnsureGnuTime() {
+  [ -x /usr/bin/time ] || InstallPackages time
+}
+
+# The keystrokes of one whole run: the source name, a bare Enter for every pause, "y" to save
+# and the output name. Extra Enters are skipped by the save prompt, so the count is not tight.
+WriteKeystrokes() {
+  local sourceName=$1 outputName=$2
+  printf '%s\n' "$sourceName"
+  printf '\n%.0s' $(seq 1 20)
+  printf 'y\n%s\n\n' "$outputName"
+}
+
+# Runs asm16 in folder $1 on the keystrokes in file $2, standard output to file $3 and
+# standard error to $1/stderr.txt. Sets runSeconds (wall clock), runPeakKiB (peak resident
+# memory), runUserSeconds, runSysSeconds and runStatus.
+TimedRun() {
+  local folder=$1 keys=$2 stdoutFile=$3
+  local timeFile=$folder/time.txt
+  local start end
+  start=$EPOCHREALTIME
+  set +e
+  (cd "$folder" && /usr/bin/time -f '%M %U %S' -o "$timeFile" "$asm16" <"$keys" >"$stdoutFile" \
+    2>"$folder/stderr.txt")
+  runStatus=$?
+  set -e
+  end=$EPOCHREALTIME
+  runSeconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+  read -r runPeakKiB runUserSeconds runSysSeconds < <(tail -n 1 "$timeFile")
+}
+
+# Fails the script unless the last TimedRun exited 0 with an empty standard error.
+CheckCleanRun() {
+  local what=$1 folder=$2
+  if [ "$runStatus" -ne 0 ]; then
+    echo "FAIL: $what: asm16 exited with status $runStatus" >&2
+    exit 1
+  fi
+  if [ -s "$folder/stderr.txt" ]; then
+    echo "FAIL: $what: asm16 wrote to standard error:" >&2
+    head -c 2000 "$folder/stderr.txt" >&2
+    exit 1
+  fi
+}
