@@ -89,7 +89,9 @@ std::string RemoveEmptyLines(std::string text) {
     for (const char c : line)
       isBlank = isBlank && IsBlankOrTab(c);
     if (!isBlank && line[0] != '#' && line[0] != ';') {
-      std::copy(line.begin(), line.end(), text.begin() + static_cast<std::ptrdiff_t>(kept));
+      // Until a line is dropped every line is already in its place.
+      if (kept != start)
+        std::copy(line.begin(), line.end(), text.begin() + static_cast<std::ptrdiff_t>(kept));
       kept += line.size();
       if (end < text.size()) {
         text[kept++] = '\n';
