@@ -34,22 +34,28 @@ WriteKeystrokes() {
   printf 'y\n%s\n\n' "$outputName"
 }
 
-# Runs asm16 in folder $1 on the keystrokes in file $2, standard output to file $3 and
+# Runs a command in folder $1, standard input from file $2, standard output to file $3 and
 # standard error to $1/stderr.txt. Sets runSeconds (wall clock), runPeakKiB (peak resident
 # memory), runUserSeconds, runSysSeconds and runStatus.
-TimedRun() {
-  local folder=$1 keys=$2 stdoutFile=$3
+TimedCommand() {
+  local folder=$1 input=$2 stdoutFile=$3
+  shift 3
   local timeFile=$folder/time.txt
   local start end
   start=$EPOCHREALTIME
   set +e
-  (cd "$folder" && /usr/bin/time -f '%M %U %S' -o "$timeFile" "$asm16" <"$keys" >"$stdoutFile" \
+  (cd "$folder" && /usr/bin/time -f '%M %U %S' -o "$timeFile" "$@" <"$input" >"$stdoutFile" \
     2>"$folder/stderr.txt")
   runStatus=$?
   set -e
   end=$EPOCHREALTIME
   runSeconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
   read -r runPeakKiB runUserSeconds runSysSeconds < <(tail -n 1 "$timeFile")
+}
+
+# One timed run of asm16 in folder $1 on the keystrokes in file $2, standard output to $3.
+TimedRun() {
+  TimedCommand "$1" "$2" "$3" "$asm16"
 }
 
 # Fails the script unless the last TimedRun exited 0 with an empty standard error.

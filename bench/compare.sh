@@ -24,21 +24,17 @@ bash "$benchRoot/bench/generate.sh" asm16 "$lines" >"$work/bench.asm"
 bash "$benchRoot/bench/generate.sh" 65816 "$lines" >"$work/bench.s"
 WriteKeystrokes bench out >"$work/keys.txt"
 
-# One timed 64tass run; sets tassSeconds.
+# One timed 64tass run, measured as asm16 is; sets tassSeconds and tassPeakKiB.
 TimedTass() {
-  local start end status
-  start=$EPOCHREALTIME
-  set +e
-  64tass --long-address -Wno-wrap-pc -q -b -o /dev/null "$work/bench.s" >"$work/tass.out" 2>&1
-  status=$?
-  set -e
-  end=$EPOCHREALTIME
-  if [ "$status" -ne 0 ]; then
-    echo "FAIL: 64tass exited with status $status:" >&2
-    head -n 20 "$work/tass.out" >&2
+  TimedCommand "$work" /dev/null "$work/tass.out" \
+    64tass --long-address -Wno-wrap-pc -q -b -o /dev/null bench.s
+  if [ "$runStatus" -ne 0 ]; then
+    echo "FAIL: 64tass exited with status $runStatus:" >&2
+    head -n 20 "$work/tass.out" "$work/stderr.txt" >&2
     exit 1
   fi
-  tassSeconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+  tassSeconds=$runSeconds
+  tassPeakKiB=$runPeakKiB
 }
 
 echo "asm16 ($asm16) against $(64tass --version | head -n 1), $lines lines, $pairs pairs"
@@ -51,10 +47,13 @@ for pair in $(seq 1 "$pairs"); do
     echo "FAIL: pair $pair: asm16 did not write its image" >&2
     exit 1
   fi
+  asmSeconds=$runSeconds
+  asmPeakKiB=$runPeakKiB
   TimedTass
-  ratio=$(awk -v a="$runSeconds" -v b="$tassSeconds" 'BEGIN { printf "%.3f", a / b }')
+  ratio=$(awk -v a="$asmSeconds" -v b="$tassSeconds" 'BEGIN { printf "%.3f", a / b }')
   ratios+=("$ratio")
-  echo "pair $pair: asm16 $runSeconds s (peak $runPeakKiB KiB), 64tass $tassSeconds s, ratio $ratio"
+  echo "pair $pair: asm16 $asmSeconds s (peak $asmPeakKiB KiB)," \
+    "64tass $tassSeconds s (peak $tassPeakKiB KiB), ratio $ratio"
 done
 median=$(printf '%s\n' "${ratios[@]}" | sort -g | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)] }')
 echo "median ratio asm16/64tass: $median"
