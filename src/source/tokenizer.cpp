@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -47,10 +46,11 @@ bool EndsInsideQuotes(std::string_view line) {
   return isInside;
 }
 
-// Appends the parts of one line to parts. Outside quotes every character but a separator
-// belongs to the current part, so each part is the stretch of the line since the last
-// separator, copied at once.
-void SplitLine(std::string_view line, std::vector<std::string>& parts) {
+// Calls visit(part) for each part of one line. Outside quotes every character but a
+// separator belongs to the current part, so each part is the stretch of the line since the
+// last separator.
+template <typename Visit>
+void ForEachPart(std::string_view line, Visit visit) {
   bool isInside = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= line.size(); ++i) {
@@ -61,11 +61,22 @@ void SplitLine(std::string_view line, std::vector<std::string>& parts) {
       continue;
     if (i > start) {
       if (line[start] == '#' || line[start] == ';')
-        break;
-      parts.emplace_back(line.substr(start, i - start));
+        return;
+      visit(line.substr(start, i - start));
     }
     start = i + 1;
   }
+}
+
+// The parts of one line in an array of their exact size, counted first; a line without
+// parts gets room for the one empty slot that it still holds.
+std::vector<std::string> SplitLine(std::string_view line) {
+  std::size_t count = 0;
+  ForEachPart(line, [&count](std::string_view) { ++count; });
+  std::vector<std::string> parts;
+  parts.reserve(std::max<std::size_t>(count, 1));
+  ForEachPart(line, [&parts](std::string_view part) { parts.emplace_back(part); });
+  return parts;
 }
 
 std::size_t CountLines(const std::string& text) {
@@ -113,23 +124,17 @@ SOURCE FileToStruct(const std::string& text) {
   table.address.reserve(lineCount);
   table.partCount.reserve(lineCount);
   table.parts.reserve(lineCount);
-  // The parts are split into one reused array and then moved into an array of their exact
-  // size: one allocation per line.
-  std::vector<std::string> scratch;
-  ForEachLine(text, [&table, &scratch](std::string_view line) {
+  ForEachLine(text, [&table](std::string_view line) {
     if (EndsInsideQuotes(line)) {
       std::cout << "FileToStruct ERROR!!!  The string value have no closing quotes!!\n";
       return false;
     }
-    scratch.clear();
-    SplitLine(line, scratch);
-    table.partCount.push_back(static_cast<uint32_t>(scratch.size()));
-    // A line without parts still holds one empty slot.
-    if (scratch.empty())
-      scratch.emplace_back();
+    std::vector<std::string> parts = SplitLine(line);
+    table.partCount.push_back(static_cast<uint32_t>(parts.size()));
+    if (parts.empty())
+      parts.emplace_back();
     table.address.push_back(0);
-    table.parts.emplace_back(std::make_move_iterator(scratch.begin()),
-                             std::make_move_iterator(scratch.end()));
+    table.parts.push_back(std::move(parts));
     ++table.lineCount;
     return true;
   });
