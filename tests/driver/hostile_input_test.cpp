@@ -124,7 +124,11 @@ std::vector<HostileCase> HostileCases() {
        [] {
          std::string lines;
          for (int i = 0; i < 10000; ++i)
-           lines += "l" + std::to_string(i) + ": JMP [l" + std::to_string(9999 - i) + "]\n";
+           lines.append("l")
+               .append(std::to_string(i))
+               .append(": JMP [l")
+               .append(std::to_string(9999 - i))
+               .append("]\n");
          return Program(lines);
        }(),
        kSaveRun,
