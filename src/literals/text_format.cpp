@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cstring>
 #include <iostream>
 
 namespace {
@@ -13,17 +12,9 @@ constexpr std::size_t kChunkSize = 1 << 16;
 constexpr char kHexDigits[] = "0123456789abcdef";
 // Room for the digits of any 32-bit hexadecimal or 64-bit decimal number, sign included.
 constexpr std::size_t kFieldSize = 24;
-// Writes count fill characters at `at`. Up to eight go as one fixed-size copy; every caller
-// leaves room for eight.
+// Writes count fill characters at `at`.
 void FillField(char* at, char fill, int32_t count) {
-  constexpr int32_t kShortFill = 8;
-  if (count <= kShortFill) {
-    char fills[kShortFill];
-    std::fill_n(fills, kShortFill, fill);
-    std::memcpy(at, fills, kShortFill);
-  } else {
-    std::fill_n(at, count, fill);
-  }
+  std::fill_n(at, count, fill);
 }
 }  // namespace
 
