@@ -16,8 +16,7 @@ constexpr uint32_t kMaxCOperand = 7;
 constexpr uint32_t kMaxRotateAmount = 15;
 
 // ORs the index of the "a" register in part 1 into the a field, or reports it.
-uint32_t EncodeARegister(const std::vector<std::string>& parts, int32_t lineIndex,
-                         uint32_t codeword) {
+uint32_t EncodeARegister(std::span<const std::string> parts, int32_t lineIndex, uint32_t codeword) {
   const uint32_t index = DigitValue(parts[1][1]);
   if (index > kMaxRegisterIndex) {
     PrintLineError(lineIndex, ": operand a for ", parts[0], " operation should be a0...a7.\n");
@@ -26,13 +25,12 @@ uint32_t EncodeARegister(const std::vector<std::string>& parts, int32_t lineInde
   return codeword | (index << kAFieldShift);
 }
 
-void ReportBRegister(const std::vector<std::string>& parts, int32_t lineIndex) {
+void ReportBRegister(std::span<const std::string> parts, int32_t lineIndex) {
   PrintLineError(lineIndex, ": operand b for ", parts[0], " operation should be b0...b7.\n");
 }
 
 // The optional c operand of the register form; only its second character is read.
-uint32_t EncodeCOperand(const std::vector<std::string>& parts, int32_t lineIndex,
-                        uint32_t codeword) {
+uint32_t EncodeCOperand(std::span<const std::string> parts, int32_t lineIndex, uint32_t codeword) {
   const std::string& part = parts[3];
   if (!part.starts_with('c')) {
     PrintLineError(lineIndex, ": 3rd operand for ", parts[0], " operation should start with 'c'\n");
@@ -49,8 +47,7 @@ uint32_t EncodeCOperand(const std::vector<std::string>& parts, int32_t lineIndex
 }
 
 // The immediate form: part 2 begins with "0". The flag is set before the value is known.
-uint32_t EncodeImmediate(const std::vector<std::string>& parts, int32_t lineIndex,
-                         uint32_t codeword) {
+uint32_t EncodeImmediate(std::span<const std::string> parts, int32_t lineIndex, uint32_t codeword) {
   codeword |= kImmediateFlag;
   const std::string& part = parts[2];
   const bool isBinary = part.size() > 2 && part[1] == 'b';
@@ -67,8 +64,8 @@ uint32_t EncodeImmediate(const std::vector<std::string>& parts, int32_t lineInde
 }
 
 // The shared steps of ArLogOpParser and ArCarryOpParser; only the former has the immediate form.
-uint32_t EncodeArithmetic(const std::vector<std::string>& parts, int32_t partCount,
-                          int32_t lineIndex, uint32_t codeword, bool takesImmediate) {
+uint32_t EncodeArithmetic(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
+                          uint32_t codeword, bool takesImmediate) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ": no operands for ", parts[0],
                    " operation -- minimum 2 operands are needed.\n");
@@ -104,7 +101,7 @@ uint32_t EncodeArithmetic(const std::vector<std::string>& parts, int32_t partCou
 }
 
 // The rotate amount in part 3: hexadecimal, binary or decimal, 0 to 15.
-uint32_t EncodeRotateAmount(const std::vector<std::string>& parts, int32_t lineIndex,
+uint32_t EncodeRotateAmount(std::span<const std::string> parts, int32_t lineIndex,
                             uint32_t codeword) {
   const std::string& part = parts[3];
   const bool isHex = part.starts_with("0x");
@@ -122,17 +119,17 @@ uint32_t EncodeRotateAmount(const std::vector<std::string>& parts, int32_t lineI
 }
 }  // namespace
 
-uint32_t ArLogOpParser(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex,
+uint32_t ArLogOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
                        uint32_t baseCodeword) {
   return EncodeArithmetic(parts, partCount, lineIndex, baseCodeword, true);
 }
 
-uint32_t ArCarryOpParser(const std::vector<std::string>& parts, int32_t partCount,
-                         int32_t lineIndex, uint32_t baseCodeword) {
+uint32_t ArCarryOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
+                         uint32_t baseCodeword) {
   return EncodeArithmetic(parts, partCount, lineIndex, baseCodeword, false);
 }
 
-uint32_t CMPandShiftOpParser(const std::vector<std::string>& parts, int32_t partCount,
+uint32_t CMPandShiftOpParser(std::span<const std::string> parts, int32_t partCount,
                              int32_t lineIndex, uint32_t baseCodeword) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ": no operands for ", parts[0], " operation.\n");
@@ -162,7 +159,7 @@ uint32_t CMPandShiftOpParser(const std::vector<std::string>& parts, int32_t part
   return codeword | (index << kBFieldShift);
 }
 
-uint32_t RotOpParser(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex,
+uint32_t RotOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
                      uint32_t baseCodeword) {
   // A wrong first operand is reported in the words of a missing one.
   if (partCount <= 1 || !IsRegisterOperand(parts[1], "a")) {

@@ -83,13 +83,13 @@ std::string Assemble(SOURCE body) {
   std::vector<uint32_t> codewords;
   codewords.reserve(lineCount);
   for (std::size_t line = 0; line < lineCount; ++line) {
-    std::vector<std::string>& parts = body.parts[line];
+    const std::span<std::string> parts = LineParts(body, line);
     const auto partCount = static_cast<int32_t>(body.partCount[line]);
     SpRegNameSubstitution(parts, partCount);
     codewords.push_back(Convert(parts, partCount, static_cast<int32_t>(line)));
-    // The parts are never read again, so memory falls as the pass goes.
-    std::vector<std::string>().swap(parts);
   }
+  // The parts are never read again.
+  body = SOURCE{};
   PrintListing(codewords);
   return ImageText(codewords);
 }

@@ -93,7 +93,7 @@ bool RowMatches(const InstructionRow& row, std::string_view mnemonic) {
 
 // The echo shows the parts after alias substitution, before any report about the line.
 // It goes straight to the console's buffer, in one piece when the line is short.
-void EchoLine(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex) {
+void EchoLine(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex) {
   constexpr std::size_t kShortLine = 256;
   char line[kShortLine];
   char* at = FormatDecimal(line, lineIndex);
@@ -119,7 +119,7 @@ void EchoLine(const std::vector<std::string>& parts, int32_t partCount, int32_t 
 }
 }  // namespace
 
-uint32_t Convert(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex) {
+uint32_t Convert(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex) {
   EchoLine(parts, partCount, lineIndex);
   // A line without parts still has its part 0 compared: it may hold a label's text.
   const std::string& mnemonic = parts[0];
@@ -137,7 +137,7 @@ uint32_t Convert(const std::vector<std::string>& parts, int32_t partCount, int32
   return 0;
 }
 
-void SpRegNameSubstitution(std::vector<std::string>& parts, int32_t partCount) {
+void SpRegNameSubstitution(std::span<std::string> parts, int32_t partCount) {
   for (int32_t i = 0; i < partCount; ++i) {
     std::string& part = parts[static_cast<std::size_t>(i)];
     // Register operands and numbers are passed over on their first letter.

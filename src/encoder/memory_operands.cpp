@@ -105,7 +105,7 @@ uint32_t EncodeAddress(AddressForm form, std::string_view operand, bool isJump,
 }
 
 // The immediate word form: the instruction, then the 16-bit value as the second word.
-uint32_t EncodeImmediateWord(const std::vector<std::string>& parts, int32_t lineIndex,
+uint32_t EncodeImmediateWord(std::span<const std::string> parts, int32_t lineIndex,
                              uint32_t codeword) {
   const auto value = static_cast<uint32_t>(HexTextToInt(parts[2]));
   if (value <= kMaxImmediateWord)
@@ -116,8 +116,8 @@ uint32_t EncodeImmediateWord(const std::vector<std::string>& parts, int32_t line
 }
 }  // namespace
 
-uint32_t MemAccessOpParser(const std::vector<std::string>& parts, int32_t partCount,
-                           int32_t lineIndex, uint32_t baseCodeword) {
+uint32_t MemAccessOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
+                           uint32_t baseCodeword) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ": no operands for ", parts[0], " operation.\n");
     return baseCodeword;
@@ -145,7 +145,7 @@ uint32_t MemAccessOpParser(const std::vector<std::string>& parts, int32_t partCo
   return EncodeAddress(form, parts[2], false, parts[0], lineIndex, codeword);
 }
 
-uint32_t JumpOpParser(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex,
+uint32_t JumpOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
                       uint32_t baseCodeword) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ": no operands for ", parts[0],

@@ -18,7 +18,7 @@ void PrintOperandLine(const std::string& part) {
 }
 
 // Encodes the one register of "POP" (a field) or "PUSH" (b field).
-uint32_t EncodeStackRegister(const std::vector<std::string>& parts, int32_t lineIndex,
+uint32_t EncodeStackRegister(std::span<const std::string> parts, int32_t lineIndex,
                              uint32_t codeword, uint32_t fieldShift, std::string_view limits) {
   const std::string& reg = parts[1];
   if (IsSRegister(reg))
@@ -32,7 +32,7 @@ uint32_t EncodeStackRegister(const std::vector<std::string>& parts, int32_t line
 }
 }  // namespace
 
-uint32_t StackOpParser(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex,
+uint32_t StackOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
                        uint32_t baseCodeword) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ":no operands for ", parts[0],
@@ -52,7 +52,7 @@ uint32_t StackOpParser(const std::vector<std::string>& parts, int32_t partCount,
   return baseCodeword;
 }
 
-uint32_t MovOpParser(const std::vector<std::string>& parts, int32_t partCount, int32_t lineIndex,
+uint32_t MovOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
                      uint32_t baseCodeword) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ": no operands for ", parts[0],

@@ -22,7 +22,7 @@ bool IsTwoWordMnemonic(std::string_view part) {
 
 // Drops the label part: the later parts move one place to the front. The slot left behind keeps
 // its text, so a line that held only its label still shows it in slot 0.
-void RemoveLabelPart(std::vector<std::string>& parts, uint32_t& partCount) {
+void RemoveLabelPart(std::span<std::string> parts, uint32_t& partCount) {
   for (uint32_t i = 0; i + 1 < partCount; ++i)
     parts[i] = parts[i + 1];
   --partCount;
@@ -32,7 +32,7 @@ void RemoveLabelPart(std::vector<std::string>& parts, uint32_t& partCount) {
 // past the word limit reserves nothing.
 int32_t ReserveVariable(const SOURCE& body, int32_t line, VART& vart) {
   const uint32_t partCount = body.partCount[line];
-  const std::vector<std::string>& parts = body.parts[line];
+  const std::span<const std::string> parts = LineParts(body, line);
   const int32_t wordCount = VarSize(partCount, parts);
   if (vart.entryCount + static_cast<int64_t>(wordCount) > kWordLimit) {
     std::cout << "\n FindLabels Error! Variables would take more than " << kWordLimit
@@ -47,7 +47,7 @@ int32_t ReserveVariable(const SOURCE& body, int32_t line, VART& vart) {
 LUT FindLabels(SOURCE& body, VART& vart) {
   int32_t labelCount = 0;
   for (int32_t k = 0; k < body.lineCount; ++k) {
-    if (IsLabelPart(body.parts[k][0]))
+    if (IsLabelPart(LineParts(body, k)[0]))
       ++labelCount;
   }
   std::cout << "Total of " << labelCount << " label(s) found.\n";
@@ -60,7 +60,7 @@ LUT FindLabels(SOURCE& body, VART& vart) {
 
   uint32_t runningAddress = body.address[0];
   for (int32_t k = 0; k < body.lineCount; ++k) {
-    std::vector<std::string>& parts = body.parts[k];
+    const std::span<std::string> parts = LineParts(body, k);
     if (IsLabelPart(parts[0])) {
       AppendLutEntry(table, parts[0].substr(0, parts[0].size() - 1),
                      static_cast<int32_t>(runningAddress));

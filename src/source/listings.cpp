@@ -77,7 +77,7 @@ void AppendSourceRow(std::string& out, const SOURCE& table, int32_t line) {
   at = FormatText(at, " | ");
   at = FormatDecimal(at, table.partCount[index]);
   at = FormatText(at, "\t| ");
-  const std::vector<std::string>& parts = table.parts[index];
+  const std::span<const std::string> parts = LineParts(table, index);
   for (uint32_t part = 0; part < table.partCount[index]; ++part) {
     if (part > 0)
       at = FormatText(at, "\t ");

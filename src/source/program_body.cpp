@@ -19,7 +19,7 @@ bool HasPrefix(std::string_view text, std::string_view prefix) {
 
 // Value of the third part of 'NAME: .EQU value', reporting what is malformed.
 int32_t ConstantValue(const SOURCE& parsed, int32_t line) {
-  const std::vector<std::string>& parts = parsed.parts[line];
+  const std::span<const std::string> parts = LineParts(parsed, line);
   if (parsed.partCount[line] <= 2) {
     std::cout << "\nFindConstants ERROR!!! constant label has to be followed by .EQU  directive "
                  "and numeric value!\n";
@@ -40,8 +40,8 @@ int32_t ConstantValue(const SOURCE& parsed, int32_t line) {
 
 LUT FindConstants(const SOURCE& parsed) {
   std::vector<int32_t> labelLines;
-  for (int32_t i = 0; i < parsed.lineCount && parsed.parts[i][0] != ".ORG"; ++i) {
-    if (IsLabelPart(parsed.parts[i][0]))
+  for (int32_t i = 0; i < parsed.lineCount && LineParts(parsed, i)[0] != ".ORG"; ++i) {
+    if (IsLabelPart(LineParts(parsed, i)[0]))
       labelLines.push_back(i);
   }
   std::cout << "Total of " << labelLines.size() << " label(s) found.\n";
@@ -50,7 +50,7 @@ LUT FindConstants(const SOURCE& parsed) {
   table.value.reserve(labelLines.size());
   table.firstEntry.reserve(labelLines.size());
   for (const int32_t line : labelLines) {
-    const std::string& name = parsed.parts[line][0];
+    const std::string& name = LineParts(parsed, line)[0];
     AppendLutEntry(table, name.substr(0, name.size() - 1), ConstantValue(parsed, line));
   }
   return table;
@@ -63,7 +63,7 @@ SOURCE CodeExtractor(SOURCE parsed) {
   bool isOrgFound = false;
   bool isEndFound = false;
   for (int32_t i = 0; i < parsed.lineCount; ++i) {
-    const std::vector<std::string>& parts = parsed.parts[i];
+    const std::span<const std::string> parts = LineParts(parsed, i);
     if (parts[0] == ".ORG") {
       startLine = i + 1;
       if (parsed.partCount[i] <= 1) {
@@ -98,12 +98,24 @@ SOURCE CodeExtractor(SOURCE parsed) {
   body.address = std::move(parsed.address);
   body.address.assign(count, startAddress);
   body.partCount = std::move(parsed.partCount);
+  body.firstPart = std::move(parsed.firstPart);
   body.parts = std::move(parsed.parts);
-  if (count > 0) {
-    body.partCount.erase(body.partCount.begin(), body.partCount.begin() + startLine);
-    body.parts.erase(body.parts.begin(), body.parts.begin() + startLine);
+  if (count == 0) {
+    body.partCount.clear();
+    body.firstPart.clear();
+    body.parts.clear();
+    return body;
   }
-  body.partCount.resize(count);
-  body.parts.resize(count);
+  // Lines after the body go first, so that only the body's parts move.
+  const auto start = static_cast<std::size_t>(startLine);
+  body.partCount.resize(start + count);
+  body.partCount.erase(body.partCount.begin(), body.partCount.begin() + startLine);
+  body.firstPart.resize(start + count + 1);
+  body.parts.resize(body.firstPart.back());
+  const std::size_t firstSlot = body.firstPart[start];
+  body.parts.erase(body.parts.begin(), body.parts.begin() + static_cast<std::ptrdiff_t>(firstSlot));
+  body.firstPart.erase(body.firstPart.begin(), body.firstPart.begin() + startLine);
+  for (std::size_t& first : body.firstPart)
+    first -= firstSlot;
   return body;
 }

@@ -100,7 +100,7 @@ SOURCE SubstituteLabels(SOURCE body, const LUT& table) {
   const NameShapes shapes = CollectNameShapes(table);
   for (int32_t k = 0; k < body.lineCount; ++k) {
     const uint32_t partCount = body.partCount[k];
-    std::vector<std::string>& parts = body.parts[k];
+    const std::span<std::string> parts = LineParts(body, k);
     if (partCount == 0)
       continue;
     const uint32_t mnemonic = parts[0].back() == ':' ? 1 : 0;

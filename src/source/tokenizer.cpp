@@ -68,21 +68,13 @@ void ForEachPart(std::string_view line, Visit visit) {
   }
 }
 
-// The parts of one line in an array of their exact size, counted first; a line without
-// parts gets room for the one empty slot that it still holds.
-std::vector<std::string> SplitLine(std::string_view line) {
+// Slots of one line: one for each part, and one for a line without parts.
+std::size_t SlotCount(std::string_view line) {
   std::size_t count = 0;
   ForEachPart(line, [&count](std::string_view) { ++count; });
-  std::vector<std::string> parts;
-  parts.reserve(std::max<std::size_t>(count, 1));
-  ForEachPart(line, [&parts](std::string_view part) { parts.emplace_back(part); });
-  return parts;
+  return std::max<std::size_t>(count, 1);
 }
 
-std::size_t CountLines(const std::string& text) {
-  const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  return breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
-}
 }  // namespace
 
 std::string RemoveEmptyLines(std::string text) {
@@ -119,23 +111,32 @@ std::string RemoveEmptyLines(std::string text) {
 }
 
 SOURCE FileToStruct(const std::string& text) {
+  // The lines and their slots are counted first, so that every array is allocated once.
+  std::size_t lineCount = 0;
+  std::size_t slotCount = 0;
+  ForEachLine(text, [&](std::string_view line) {
+    if (EndsInsideQuotes(line))
+      return false;
+    ++lineCount;
+    slotCount += SlotCount(line);
+    return true;
+  });
   SOURCE table;
-  const std::size_t lineCount = CountLines(text);
   table.address.reserve(lineCount);
   table.partCount.reserve(lineCount);
-  table.parts.reserve(lineCount);
+  table.firstPart.reserve(lineCount + 1);
+  table.parts.reserve(slotCount);
   ForEachLine(text, [&table](std::string_view line) {
     if (EndsInsideQuotes(line)) {
       std::cout << "FileToStruct ERROR!!!  The string value have no closing quotes!!\n";
       return false;
     }
-    std::vector<std::string> parts = SplitLine(line);
-    table.partCount.push_back(static_cast<uint32_t>(parts.size()));
-    if (parts.empty())
-      parts.emplace_back();
-    table.address.push_back(0);
-    table.parts.push_back(std::move(parts));
-    ++table.lineCount;
+    const std::size_t first = table.parts.size();
+    ForEachPart(line, [&table](std::string_view part) { table.parts.emplace_back(part); });
+    const std::size_t partCount = table.parts.size() - first;
+    if (partCount == 0)
+      table.parts.emplace_back();
+    CloseLine(table, 0, static_cast<uint32_t>(partCount));
     return true;
   });
   return table;

@@ -4,43 +4,95 @@
 // leaves no line; every other line and every data word keeps its place.
 #include "variables.h"
 
+#include <algorithm>
+#include <deque>
 #include <iostream>
+#include <string>
+#include <utility>
 
 #include "literals.h"
 
 namespace {
 bool IsDeclaration(const SOURCE& body, std::size_t line) {
-  return body.partCount[line] >= 1 && IsVariableDirective(body.parts[line][0]);
+  return body.partCount[line] >= 1 && IsVariableDirective(body.parts[body.firstPart[line]]);
 }
 
-int64_t CountDeclarations(const SOURCE& body) {
-  int64_t count = 0;
-  for (std::size_t line = 0; line < static_cast<std::size_t>(body.lineCount); ++line) {
-    if (IsDeclaration(body, line))
-      ++count;
+// Marks the declaration lines, which the rewrite below can no longer tell by their parts.
+std::vector<bool> FindDeclarations(const SOURCE& body) {
+  std::vector<bool> isDeclaration(static_cast<std::size_t>(std::max(body.lineCount, 0)));
+  for (std::size_t line = 0; line < isDeclaration.size(); ++line)
+    isDeclaration[line] = IsDeclaration(body, line);
+  return isDeclaration;
+}
+
+// A kept line keeps slot 0 and its counted parts; the slots past them are never read.
+std::size_t KeptSlots(const SOURCE& body, std::size_t line) {
+  return std::max<std::size_t>(body.partCount[line], 1);
+}
+
+// The part array rewritten from its front while it is still being read, so that a large body
+// is not held twice. A slot that is about to be overwritten before it was read is set aside
+// first: the aside slots are always the input slots from readAt up to writeAt.
+struct PartRewrite {
+  std::vector<std::string>& parts;
+  std::size_t inputSize;
+  std::size_t readAt = 0;
+  std::size_t writeAt = 0;
+  std::deque<std::string> aside;
+};
+
+std::string TakeSlot(PartRewrite& rewrite) {
+  std::string slot;
+  if (rewrite.readAt < rewrite.writeAt) {
+    slot = std::move(rewrite.aside.front());
+    rewrite.aside.pop_front();
+  } else {
+    slot = std::move(rewrite.parts[rewrite.readAt]);
   }
-  return count;
+  ++rewrite.readAt;
+  return slot;
 }
 
-void AppendDataLine(SOURCE& out, uint32_t address, uint32_t value) {
+void SkipSlots(PartRewrite& rewrite, std::size_t count) {
+  for (; count > 0; --count) {
+    if (rewrite.readAt < rewrite.writeAt)
+      rewrite.aside.pop_front();
+    ++rewrite.readAt;
+  }
+}
+
+void PutSlot(PartRewrite& rewrite, std::string slot) {
+  if (rewrite.writeAt >= rewrite.readAt && rewrite.writeAt < rewrite.inputSize)
+    rewrite.aside.push_back(std::move(rewrite.parts[rewrite.writeAt]));
+  rewrite.parts[rewrite.writeAt++] = std::move(slot);
+}
+
+void AppendDataLine(SOURCE& out, PartRewrite& rewrite, uint32_t address, uint32_t value) {
+  std::string text = "0x";
+  AppendHex(text, value, 4);
+  PutSlot(rewrite, std::move(text));
   out.address.push_back(address);
   out.partCount.push_back(1);
-  std::string& text = out.parts.emplace_back(1).front();
-  text = "0x";
-  AppendHex(text, value, 4);
+  out.firstPart.push_back(rewrite.writeAt);
 }
 
-void AppendLine(SOURCE& out, SOURCE& body, std::size_t line) {
+void AppendLine(SOURCE& out, PartRewrite& rewrite, const SOURCE& body, std::size_t line) {
+  const std::size_t kept = KeptSlots(body, line);
+  for (std::size_t slot = 0; slot < kept; ++slot)
+    PutSlot(rewrite, TakeSlot(rewrite));
+  SkipSlots(rewrite, body.firstPart[line + 1] - body.firstPart[line] - kept);
   out.address.push_back(body.address[line]);
   out.partCount.push_back(body.partCount[line]);
-  out.parts.push_back(std::move(body.parts[line]));
+  out.firstPart.push_back(rewrite.writeAt);
 }
 }  // namespace
 
 SOURCE InsertVariables(SOURCE body, const VART& vart) {
   const int64_t lineCount = body.lineCount > 0 ? body.lineCount : 0;
   const int64_t entryCount = vart.entryCount > 0 ? vart.entryCount : 0;
-  const int64_t declarations = CountDeclarations(body);
+  const std::vector<bool> isDeclaration = FindDeclarations(body);
+  const auto declarations =
+      static_cast<int64_t>(std::count(isDeclaration.begin(), isDeclaration.end(), true));
   const int64_t newCount = lineCount + entryCount - declarations;
   std::cout << "Variable declarations found: " << declarations << "\n";
   std::cout << "There are " << body.lineCount << " lines in SOURCE structure, and "
@@ -49,25 +101,41 @@ SOURCE InsertVariables(SOURCE body, const VART& vart) {
   if (declarations == 0)
     return body;
 
+  const auto lines = static_cast<std::size_t>(lineCount);
+  const auto entries = static_cast<std::size_t>(entryCount);
+  std::size_t newSlots = entries;
+  for (std::size_t line = 0; line < lines; ++line) {
+    if (!isDeclaration[line])
+      newSlots += KeptSlots(body, line);
+  }
   SOURCE out;
   out.address.reserve(static_cast<std::size_t>(newCount));
   out.partCount.reserve(static_cast<std::size_t>(newCount));
-  out.parts.reserve(static_cast<std::size_t>(newCount));
-  const auto entries = static_cast<std::size_t>(entryCount);
+  out.firstPart.reserve(static_cast<std::size_t>(newCount) + 1);
+  out.firstPart.push_back(0);
+  out.parts = std::move(body.parts);
+  PartRewrite rewrite{out.parts, out.parts.size(), 0, 0, {}};
+  if (newSlots > out.parts.size())
+    out.parts.resize(newSlots);
+
   std::size_t entry = 0;
-  for (std::size_t line = 0; line < static_cast<std::size_t>(lineCount); ++line) {
+  for (std::size_t line = 0; line < lines; ++line) {
     // Words up to the line's address come first: the tail of the declarations before it and,
     // on a tie, the word itself. A declaration's first word so takes the declaration's place.
     while (entry < entries && vart.address[entry] <= body.address[line]) {
-      AppendDataLine(out, vart.address[entry], vart.value[entry]);
+      AppendDataLine(out, rewrite, vart.address[entry], vart.value[entry]);
       ++entry;
     }
-    if (!IsDeclaration(body, line))
-      AppendLine(out, body, line);
+    if (isDeclaration[line]) {
+      SkipSlots(rewrite, body.firstPart[line + 1] - body.firstPart[line]);
+    } else {
+      AppendLine(out, rewrite, body, line);
+    }
   }
   for (; entry < entries; ++entry) {
-    AppendDataLine(out, vart.address[entry], vart.value[entry]);
+    AppendDataLine(out, rewrite, vart.address[entry], vart.value[entry]);
   }
+  out.parts.resize(rewrite.writeAt);
   out.lineCount = static_cast<int32_t>(out.address.size());
   return out;
 }

@@ -36,7 +36,7 @@ void PrintAllZeros(std::string_view reason) {
 }
 
 // An array whose count is in part 2, with an optional value list from part 3 on.
-void WriteArray(VART& table, uint32_t partCount, const std::vector<std::string>& parts,
+void WriteArray(VART& table, uint32_t partCount, std::span<const std::string> parts,
                 uint32_t address, int32_t wordsPerElement, int32_t firstEntry) {
   const int64_t elementCount = ReadArraySize(parts[2], wordsPerElement);
   if (partCount == 3)
@@ -103,8 +103,8 @@ void WriteScalar(VART& table, const std::string& value, uint32_t address, int32_
 }
 }  // namespace
 
-VART VarTable(VART table, uint32_t partCount, const std::vector<std::string>& parts,
-              uint32_t address, int32_t wordCount) {
+VART VarTable(VART table, uint32_t partCount, std::span<const std::string> parts, uint32_t address,
+              int32_t wordCount) {
   const int64_t oldCount = table.entryCount > 0 ? table.entryCount : 0;
   int64_t words = wordCount > 0 ? wordCount : 0;
   if (oldCount + words > INT32_MAX)

@@ -17,12 +17,11 @@ struct BodyLine {
 
 SOURCE MakeBody(const std::vector<BodyLine>& lines, uint32_t startAddress = 0) {
   SOURCE body;
-  body.lineCount = static_cast<int32_t>(lines.size());
   for (const BodyLine& line : lines) {
-    body.address.push_back(startAddress++);
-    body.partCount.push_back(static_cast<uint32_t>(
-        line.partCount >= 0 ? line.partCount : static_cast<int32_t>(line.parts.size())));
-    body.parts.push_back(line.parts);
+    body.parts.insert(body.parts.end(), line.parts.begin(), line.parts.end());
+    CloseLine(body, startAddress++,
+              static_cast<uint32_t>(line.partCount >= 0 ? line.partCount
+                                                        : static_cast<int32_t>(line.parts.size())));
   }
   return body;
 }

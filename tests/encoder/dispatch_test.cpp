@@ -92,7 +92,8 @@ TEST(Convert, StartsEveryMnemonicFromItsBaseCodeword) {
     SCOPED_TRACE(row.mnemonic);
     ConsoleCapture console;
     // Without operands every encoder returns the base codeword it was given.
-    EXPECT_EQ(row.baseCodeword, Convert({row.mnemonic}, 1, 0));
+    const std::string parts[] = {row.mnemonic};
+    EXPECT_EQ(row.baseCodeword, Convert(parts, 1, 0));
     EXPECT_TRUE(console.Text().starts_with("0:\t" + row.mnemonic + "\n"));
   }
 }

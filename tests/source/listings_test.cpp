@@ -43,11 +43,9 @@ struct Line {
 SOURCE MakeSource(const std::vector<Line>& lines) {
   SOURCE table;
   for (const Line& line : lines) {
-    table.address.push_back(line.address);
-    table.partCount.push_back(line.partCount);
-    table.parts.push_back(line.parts);
+    table.parts.insert(table.parts.end(), line.parts.begin(), line.parts.end());
+    CloseLine(table, line.address, line.partCount);
   }
-  table.lineCount = static_cast<int32_t>(lines.size());
   return table;
 }
 

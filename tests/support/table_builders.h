@@ -1,6 +1,7 @@
 // Small builders for line tables in tests: a body from its lines' parts, one address for all.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,10 @@ inline SOURCE MakeSource(const std::vector<std::vector<std::string>>& lines,
                          uint32_t startAddress = 0) {
   SOURCE table;
   for (const std::vector<std::string>& parts : lines) {
-    table.address.push_back(startAddress);
-    table.partCount.push_back(static_cast<uint32_t>(parts.size()));
-    table.parts.push_back(parts.empty() ? std::vector<std::string>{""} : parts);
-    ++table.lineCount;
+    table.parts.insert(table.parts.end(), parts.begin(), parts.end());
+    if (parts.empty())
+      table.parts.emplace_back();
+    CloseLine(table, startAddress, static_cast<uint32_t>(parts.size()));
   }
   return table;
 }
@@ -32,7 +33,7 @@ inline std::string JoinParts(const std::vector<std::string>& parts) {
 inline std::vector<std::vector<std::string>> PartsOf(const SOURCE& table) {
   std::vector<std::vector<std::string>> lines;
   for (int32_t i = 0; i < table.lineCount; ++i) {
-    const std::vector<std::string>& parts = table.parts[i];
+    const std::span<const std::string> parts = LineParts(table, static_cast<std::size_t>(i));
     lines.emplace_back(parts.begin(), parts.begin() + table.partCount[i]);
   }
   return lines;

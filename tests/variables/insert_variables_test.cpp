@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,11 +26,9 @@ Line L(uint32_t address, Parts parts) {
 
 SOURCE MakeBody(const std::vector<Line>& lines) {
   SOURCE body;
-  body.lineCount = static_cast<int32_t>(lines.size());
   for (const Line& line : lines) {
-    body.address.push_back(line.address);
-    body.partCount.push_back(line.partCount);
-    body.parts.push_back(line.parts);
+    body.parts.insert(body.parts.end(), line.parts.begin(), line.parts.end());
+    CloseLine(body, line.address, line.partCount);
   }
   return body;
 }
@@ -37,7 +36,8 @@ SOURCE MakeBody(const std::vector<Line>& lines) {
 std::vector<Line> LinesOf(const SOURCE& body) {
   std::vector<Line> lines;
   for (std::size_t i = 0; i < static_cast<std::size_t>(body.lineCount); ++i) {
-    lines.push_back({body.address[i], body.partCount[i], body.parts[i]});
+    const std::span<const std::string> parts = LineParts(body, i);
+    lines.push_back({body.address[i], body.partCount[i], Parts(parts.begin(), parts.end())});
   }
   return lines;
 }
@@ -178,14 +178,12 @@ TEST(InsertVariables, KeepsLinesThatAreNoDeclaration) {
 
 TEST(InsertVariables, ReturnsABodyWithoutDeclarationsAsGiven) {
   SOURCE body = MakeBody({L(0x10, {"HLT"}), L(0x11, {".EQU", "1"}), {0x12, 0, {"end:"}}});
-  const std::string* firstParts = body.parts[0].data();
-  const std::vector<std::string>* lines = body.parts.data();
+  const std::string* parts = body.parts.data();
   ConsoleCapture console;
   const SOURCE result = InsertVariables(std::move(body), VART{});
   EXPECT_EQ(CountLines(0, 3, 0, 3), console.Text());
   EXPECT_EQ(3, result.lineCount);
-  EXPECT_EQ(lines, result.parts.data());
-  EXPECT_EQ(firstParts, result.parts[0].data());
+  EXPECT_EQ(parts, result.parts.data());
 }
 
 TEST(InsertVariables, ReportsAnEmptyBody) {
@@ -196,12 +194,16 @@ TEST(InsertVariables, ReportsAnEmptyBody) {
 }
 
 TEST(InsertVariables, MovesTheKeptLinesPartsIntoTheNewBody) {
-  SOURCE body = MakeBody({L(0x10, {"ADD", "a1", "a2"}), L(0x11, {".WORD", "1"})});
-  const std::string* kept = body.parts[0].data();
+  const std::string longPart(100, 'x');
+  SOURCE body = MakeBody({L(0x10, {".WORD", "1"}), L(0x11, {"ADD", longPart, "a2"})});
+  const std::string* parts = body.parts.data();
+  const char* kept = body.parts[3].data();
   ConsoleCapture console;
-  const SOURCE result = InsertVariables(std::move(body), MakeVart({{0x11, 1}}));
+  const SOURCE result = InsertVariables(std::move(body), MakeVart({{0x10, 1}}));
   ASSERT_EQ(2, result.lineCount);
-  EXPECT_EQ(kept, result.parts[0].data());
+  // The parts are rewritten in their own array, and a moved part keeps its characters.
+  EXPECT_EQ(parts, result.parts.data());
+  EXPECT_EQ(kept, LineParts(result, 1)[1].data());
 }
 
 TEST(InsertVariables, MergesALargeBodyInOnePass) {
@@ -221,6 +223,42 @@ TEST(InsertVariables, MergesALargeBodyInOnePass) {
   ASSERT_EQ(40000, result.lineCount);
   for (uint32_t i = 0; i < 4 * kDeclarations; ++i) {
     ASSERT_EQ(i, result.address[i]);
-    ASSERT_EQ(i % 4 == 3 ? "NOP" : DataText(i / 4), result.parts[i][0]);
+    ASSERT_EQ(i % 4 == 3 ? "NOP" : DataText(i / 4), LineParts(result, i)[0]);
   }
+}
+
+TEST(InsertVariables, RewritesThePartsWhereDataOutgrowsAndUndercutsTheDeclarations) {
+  ExpectCases({
+      {"more words than the declaration had slots, before lines of many parts",
+       {L(0x10, {".OWORD", "7"}), L(0x18, {"ADDC", "a1", "b2", "c3"}), L(0x19, {"MOV", "a1", "b2"}),
+        L(0x1a, {".WORD", "*", "2", "{", "1", "2", "}"}), L(0x1c, {"HLT"})},
+       {{0x10, 0},
+        {0x11, 0},
+        {0x12, 0},
+        {0x13, 0},
+        {0x14, 0},
+        {0x15, 0},
+        {0x16, 0},
+        {0x17, 7},
+        {0x1a, 1},
+        {0x1b, 2}},
+       CountLines(2, 5, 10, 13),
+       {L(0x10, {"0x0000"}), L(0x11, {"0x0000"}), L(0x12, {"0x0000"}), L(0x13, {"0x0000"}),
+        L(0x14, {"0x0000"}), L(0x15, {"0x0000"}), L(0x16, {"0x0000"}), L(0x17, {"0x0007"}),
+        L(0x18, {"ADDC", "a1", "b2", "c3"}), L(0x19, {"MOV", "a1", "b2"}), L(0x1a, {"0x0001"}),
+        L(0x1b, {"0x0002"}), L(0x1c, {"HLT"})}},
+      {"slots past the part count are dropped, slot 0 is kept",
+       {{0x10, 2, {"JMP", "[0x12]", "[0x12]"}},
+        {0x11, 0, {"here:", "HLT"}},
+        L(0x12, {".WORD", "*", "3", "{", "1", "2", "3", "}"}),
+        L(0x15, {"HLT"})},
+       {{0x12, 1}, {0x13, 2}, {0x14, 3}},
+       CountLines(1, 4, 3, 6),
+       {L(0x10, {"JMP", "[0x12]"}),
+        {0x11, 0, {"here:"}},
+        L(0x12, {"0x0001"}),
+        L(0x13, {"0x0002"}),
+        L(0x14, {"0x0003"}),
+        L(0x15, {"HLT"})}},
+  });
 }

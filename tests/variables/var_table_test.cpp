@@ -245,7 +245,7 @@ TEST(VarTable, GoesByTheEntryCountOfTheTable) {
   table.entryCount = 1;
   table.address = {0x20, 0x21, 0x22};
   table.value = {7, 8, 9};
-  table = VarTable(std::move(table), 2, {".WORD", "5"}, 0x21, 1);
+  table = VarTable(std::move(table), 2, Parts{".WORD", "5"}, 0x21, 1);
   EXPECT_EQ(2, table.entryCount);
   EXPECT_EQ((Entries{{0x20, 7}, {0x21, 5}}), EntriesOf(table));
 }
@@ -276,6 +276,6 @@ TEST(VarTable, KeepsToTheWordCountItIsGiven) {
 }
 
 TEST(VarTable, WrapsAddressesAsUnsignedWords) {
-  const VART table = VarTable(VART{}, 2, {".DWORD", "0x12345678"}, 0xffffffffU, 2);
+  const VART table = VarTable(VART{}, 2, Parts{".DWORD", "0x12345678"}, 0xffffffffU, 2);
   EXPECT_EQ((Entries{{0xffffffffU, 0x1234}, {0, 0x5678}}), EntriesOf(table));
 }
