@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // The line table: one entry per line in address and partCount.
@@ -47,8 +46,10 @@ struct LUT {
   int32_t entryCount = 0;
   std::vector<std::string> label;
   std::vector<int32_t> value;
-  // Name to the index of its first entry; filled by AppendLutEntry beside the three fields.
-  std::unordered_map<std::string, int32_t> firstEntry;
+  // Index of the names, filled by AppendLutEntry beside the three fields: an open-addressing
+  // hash table, at most half full, whose slots hold the number of each name's first entry plus
+  // one, and 0 when empty.
+  std::vector<int32_t> nameSlots;
 };
 
 // The variable reservation table: one entry per reserved 16-bit data word, by address.

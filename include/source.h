@@ -23,8 +23,12 @@ void Pause();
 void WaitForKey();
 
 // lut.cpp
+// Makes room for count entries in all.
+void ReserveLut(LUT& table, std::size_t count);
 // Appends an entry; the name index keeps the first entry of a name.
 void AppendLutEntry(LUT& table, std::string label, int32_t value);
+// The number of the first entry of name, or -1 when no entry has it.
+int32_t FindLutEntry(const LUT& table, std::string_view name);
 
 // program_body.cpp
 LUT FindConstants(const SOURCE& parsed);

@@ -52,9 +52,7 @@ LUT FindLabels(SOURCE& body, VART& vart) {
   }
   std::cout << "Total of " << labelCount << " label(s) found.\n";
   LUT table;
-  table.label.reserve(static_cast<std::size_t>(labelCount));
-  table.value.reserve(static_cast<std::size_t>(labelCount));
-  table.firstEntry.reserve(static_cast<std::size_t>(labelCount));
+  ReserveLut(table, static_cast<std::size_t>(labelCount));
   if (body.lineCount == 0)
     return table;
 

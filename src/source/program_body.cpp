@@ -46,9 +46,7 @@ LUT FindConstants(const SOURCE& parsed) {
   }
   std::cout << "Total of " << labelLines.size() << " label(s) found.\n";
   LUT table;
-  table.label.reserve(labelLines.size());
-  table.value.reserve(labelLines.size());
-  table.firstEntry.reserve(labelLines.size());
+  ReserveLut(table, labelLines.size());
   for (const int32_t line : labelLines) {
     const std::string& name = LineParts(parsed, line)[0];
     AppendLutEntry(table, name.substr(0, name.size() - 1), ConstantValue(parsed, line));

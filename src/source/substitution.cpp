@@ -122,10 +122,10 @@ std::string SubstituteViaLUT(const std::string& text, const LUT& table, int32_t 
     mask =
         operandLength == 8 ? 0xffffffffU : (1U << (4U * static_cast<uint32_t>(operandLength))) - 1U;
   }
-  const auto found = table.firstEntry.find(text);
-  if (found == table.firstEntry.end())
+  const int32_t entry = FindLutEntry(table, text);
+  if (entry < 0)
     return text;
-  const int32_t value = table.value[static_cast<std::size_t>(found->second)];
+  const int32_t value = table.value[static_cast<std::size_t>(entry)];
   std::string result;
   if (operandLength == 0) {
     AppendDecimal(result, value);

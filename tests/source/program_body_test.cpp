@@ -53,7 +53,7 @@ TEST(FindConstants, ReportsMalformedDefinitionsAndKeepsTheirEntries) {
       console.Text());
   EXPECT_EQ((std::vector<std::string>{"X", "Y", "Z", "", "N", "N", "start"}), table.label);
   EXPECT_EQ((std::vector<int32_t>{0, 0, 5, 1, 1, 2, 0}), table.value);
-  EXPECT_EQ(4, table.firstEntry.at("N"));
+  EXPECT_EQ(4, FindLutEntry(table, "N"));
 }
 
 TEST(FindConstants, RefusedValueNamesTheCaller) {
