@@ -9,7 +9,7 @@
 
 #include "records.h"
 
-using OperandEncoder = uint32_t (*)(std::span<const std::string> parts, int32_t partCount,
+using OperandEncoder = uint32_t (*)(std::span<const std::string_view> parts, int32_t partCount,
                                     int32_t lineIndex, uint32_t baseCodeword);
 
 // Fields of the instruction word that several operand encoders write.
@@ -24,9 +24,9 @@ std::string Assemble(SOURCE body);
 
 // dispatch.cpp
 // Echoes the line, then encodes it by its mnemonic or as a raw data word; 0 for anything else.
-uint32_t Convert(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex);
+uint32_t Convert(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex);
 // Replaces each whole part below partCount that is a special register alias by its s register.
-void SpRegNameSubstitution(std::span<std::string> parts, int32_t partCount);
+void SpRegNameSubstitution(std::span<std::string_view> parts, int32_t partCount);
 // Every operand report: "Error on line N" + first + mnemonic + second.
 void PrintLineError(int32_t lineIndex, std::string_view first, std::string_view mnemonic,
                     std::string_view second);
@@ -41,23 +41,23 @@ uint32_t EncodeFirstRegister(std::string_view reg, std::string_view mnemonic, in
                              uint32_t codeword);
 
 // alu_operands.cpp
-uint32_t ArLogOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
-                       uint32_t baseCodeword);
-uint32_t ArCarryOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
-                         uint32_t baseCodeword);
-uint32_t CMPandShiftOpParser(std::span<const std::string> parts, int32_t partCount,
+uint32_t ArLogOpParser(std::span<const std::string_view> parts, int32_t partCount,
+                       int32_t lineIndex, uint32_t baseCodeword);
+uint32_t ArCarryOpParser(std::span<const std::string_view> parts, int32_t partCount,
+                         int32_t lineIndex, uint32_t baseCodeword);
+uint32_t CMPandShiftOpParser(std::span<const std::string_view> parts, int32_t partCount,
                              int32_t lineIndex, uint32_t baseCodeword);
-uint32_t RotOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
+uint32_t RotOpParser(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex,
                      uint32_t baseCodeword);
 
 // memory_operands.cpp
-uint32_t MemAccessOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
-                           uint32_t baseCodeword);
-uint32_t JumpOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
+uint32_t MemAccessOpParser(std::span<const std::string_view> parts, int32_t partCount,
+                           int32_t lineIndex, uint32_t baseCodeword);
+uint32_t JumpOpParser(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex,
                       uint32_t baseCodeword);
 
 // register_operands.cpp
-uint32_t StackOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
-                       uint32_t baseCodeword);
-uint32_t MovOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
+uint32_t StackOpParser(std::span<const std::string_view> parts, int32_t partCount,
+                       int32_t lineIndex, uint32_t baseCodeword);
+uint32_t MovOpParser(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex,
                      uint32_t baseCodeword);

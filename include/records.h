@@ -3,9 +3,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// One part of a line: a stretch of its table's text.
+struct PartText {
+  std::size_t start = 0;
+  std::size_t length = 0;
+};
 
 // The line table: one entry per line in address and partCount.
 struct SOURCE {
@@ -17,18 +23,43 @@ struct SOURCE {
   // in an empty table). Every line holds at least one slot; slots from partCount on are never
   // read, except slot 0, which is read on every line.
   std::vector<std::size_t> firstPart;
-  std::vector<std::string> parts;
+  std::vector<PartText> parts;
+  // The characters of every part. A part given a new text has it appended, so the text only
+  // grows and a part's stretch stays valid.
+  std::string text;
 };
 
-// The part array of one line.
-inline std::span<std::string> LineParts(SOURCE& table, std::size_t line) {
-  return std::span(table.parts)
-      .subspan(table.firstPart[line], table.firstPart[line + 1] - table.firstPart[line]);
+inline std::string_view PartView(const SOURCE& table, const PartText& part) {
+  return {table.text.data() + part.start, part.length};
 }
 
-inline std::span<const std::string> LineParts(const SOURCE& table, std::size_t line) {
-  return std::span(table.parts)
-      .subspan(table.firstPart[line], table.firstPart[line + 1] - table.firstPart[line]);
+// Part number part of one line, below its slot count.
+inline std::string_view LinePart(const SOURCE& table, std::size_t line, std::size_t part) {
+  return PartView(table, table.parts[table.firstPart[line] + part]);
+}
+
+inline std::size_t SlotCount(const SOURCE& table, std::size_t line) {
+  return table.firstPart[line + 1] - table.firstPart[line];
+}
+
+// The slots of one line, as views for the passes that take a line's array of parts.
+inline void LineViews(const SOURCE& table, std::size_t line, std::vector<std::string_view>& views) {
+  views.clear();
+  for (std::size_t slot = table.firstPart[line]; slot < table.firstPart[line + 1]; ++slot)
+    views.push_back(PartView(table, table.parts[slot]));
+}
+
+// Appends newText to the table's text and returns its stretch. newText must not lie in the
+// table's own text.
+inline PartText StorePartText(SOURCE& table, std::string_view newText) {
+  const PartText part{table.text.size(), newText.size()};
+  table.text.append(newText);
+  return part;
+}
+
+inline void SetLinePart(SOURCE& table, std::size_t line, std::size_t part,
+                        std::string_view newText) {
+  table.parts[table.firstPart[line] + part] = StorePartText(table, newText);
 }
 
 // Appends a line whose slots are the parts appended since the last line ended.

@@ -11,7 +11,8 @@
 // tokenizer.cpp
 // Takes the text by value: the caller that no longer needs it moves it in.
 std::string RemoveEmptyLines(std::string text);
-SOURCE FileToStruct(const std::string& text);
+// The table keeps the text: its parts are stretches of it.
+SOURCE FileToStruct(std::string text);
 
 // listings.cpp
 void ShowSource(const SOURCE& table);
@@ -41,4 +42,4 @@ LUT FindLabels(SOURCE& body, VART& vart);
 
 // substitution.cpp
 SOURCE SubstituteLabels(SOURCE body, const LUT& table);
-std::string SubstituteViaLUT(const std::string& text, const LUT& table, int32_t operandLength);
+std::string SubstituteViaLUT(std::string_view text, const LUT& table, int32_t operandLength);

@@ -27,7 +27,7 @@ int32_t WordsPerElement(std::string_view directive);
 int64_t ElementWords(int32_t wordsPerElement, int64_t elementCount);
 // True for an element count that is not negative and whose words stay within kWordLimit.
 bool IsElementCountInRange(int32_t wordsPerElement, int64_t elementCount);
-int32_t VarSize(uint32_t partCount, std::span<const std::string> parts);
+int32_t VarSize(uint32_t partCount, std::span<const std::string_view> parts);
 
 // initialize.cpp
 // Writes element elementIndex of the declaration at baseAddress into table, whose first
@@ -37,8 +37,8 @@ void Initialize(std::string_view valueText, uint32_t baseAddress, int32_t elemen
 
 // var_table.cpp
 // Grows table by wordCount entries, the words of the declaration at address.
-VART VarTable(VART table, uint32_t partCount, std::span<const std::string> parts, uint32_t address,
-              int32_t wordCount);
+VART VarTable(VART table, uint32_t partCount, std::span<const std::string_view> parts,
+              uint32_t address, int32_t wordCount);
 
 // insert_variables.cpp
 SOURCE InsertVariables(SOURCE body, const VART& vart);

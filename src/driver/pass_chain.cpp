@@ -12,7 +12,7 @@
 std::string RunPasses(std::string sourceText) {
   std::cout << "Parsing this string...\n\n";
   sourceText = RemoveEmptyLines(std::move(sourceText));
-  SOURCE parsed = FileToStruct(sourceText);
+  SOURCE parsed = FileToStruct(std::move(sourceText));
   std::cout << "Showing contents of SOURCE data structure \"sParsedData\":\n\n";
   ShowSource(parsed);
 

@@ -16,7 +16,8 @@ constexpr uint32_t kMaxCOperand = 7;
 constexpr uint32_t kMaxRotateAmount = 15;
 
 // ORs the index of the "a" register in part 1 into the a field, or reports it.
-uint32_t EncodeARegister(std::span<const std::string> parts, int32_t lineIndex, uint32_t codeword) {
+uint32_t EncodeARegister(std::span<const std::string_view> parts, int32_t lineIndex,
+                         uint32_t codeword) {
   const uint32_t index = DigitValue(parts[1][1]);
   if (index > kMaxRegisterIndex) {
     PrintLineError(lineIndex, ": operand a for ", parts[0], " operation should be a0...a7.\n");
@@ -25,20 +26,21 @@ uint32_t EncodeARegister(std::span<const std::string> parts, int32_t lineIndex, 
   return codeword | (index << kAFieldShift);
 }
 
-void ReportBRegister(std::span<const std::string> parts, int32_t lineIndex) {
+void ReportBRegister(std::span<const std::string_view> parts, int32_t lineIndex) {
   PrintLineError(lineIndex, ": operand b for ", parts[0], " operation should be b0...b7.\n");
 }
 
 // The optional c operand of the register form; only its second character is read.
-uint32_t EncodeCOperand(std::span<const std::string> parts, int32_t lineIndex, uint32_t codeword) {
-  const std::string& part = parts[3];
+uint32_t EncodeCOperand(std::span<const std::string_view> parts, int32_t lineIndex,
+                        uint32_t codeword) {
+  const std::string_view part = parts[3];
   if (!part.starts_with('c')) {
     PrintLineError(lineIndex, ": 3rd operand for ", parts[0], " operation should start with 'c'\n");
     std::cout << "Now operand is " << part << "\n";
     return codeword;
   }
-  // A lone "c" reads the terminating character, which CharToInt refuses.
-  const uint32_t value = DigitValue(part[1]);
+  // A lone "c" reads a NUL in place of its second character, which CharToInt refuses.
+  const uint32_t value = DigitValue(part.size() > 1 ? part[1] : '\0');
   if (value < kMinCOperand || value > kMaxCOperand) {
     PrintLineError(lineIndex, ": 3rd operand for ", parts[0], " operation shold be c2...c7.\n");
     return codeword;
@@ -47,9 +49,10 @@ uint32_t EncodeCOperand(std::span<const std::string> parts, int32_t lineIndex, u
 }
 
 // The immediate form: part 2 begins with "0". The flag is set before the value is known.
-uint32_t EncodeImmediate(std::span<const std::string> parts, int32_t lineIndex, uint32_t codeword) {
+uint32_t EncodeImmediate(std::span<const std::string_view> parts, int32_t lineIndex,
+                         uint32_t codeword) {
   codeword |= kImmediateFlag;
-  const std::string& part = parts[2];
+  const std::string_view part = parts[2];
   const bool isBinary = part.size() > 2 && part[1] == 'b';
   const bool isHex = part.size() > 2 && part[1] == 'x';
   const int32_t value = isBinary ? BinTextToInt(part)
@@ -64,8 +67,8 @@ uint32_t EncodeImmediate(std::span<const std::string> parts, int32_t lineIndex, 
 }
 
 // The shared steps of ArLogOpParser and ArCarryOpParser; only the former has the immediate form.
-uint32_t EncodeArithmetic(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
-                          uint32_t codeword, bool takesImmediate) {
+uint32_t EncodeArithmetic(std::span<const std::string_view> parts, int32_t partCount,
+                          int32_t lineIndex, uint32_t codeword, bool takesImmediate) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ": no operands for ", parts[0],
                    " operation -- minimum 2 operands are needed.\n");
@@ -101,9 +104,9 @@ uint32_t EncodeArithmetic(std::span<const std::string> parts, int32_t partCount,
 }
 
 // The rotate amount in part 3: hexadecimal, binary or decimal, 0 to 15.
-uint32_t EncodeRotateAmount(std::span<const std::string> parts, int32_t lineIndex,
+uint32_t EncodeRotateAmount(std::span<const std::string_view> parts, int32_t lineIndex,
                             uint32_t codeword) {
-  const std::string& part = parts[3];
+  const std::string_view part = parts[3];
   const bool isHex = part.starts_with("0x");
   const bool isBinary = part.starts_with("0b");
   const int32_t value = isHex      ? HexTextToInt(part)
@@ -119,17 +122,17 @@ uint32_t EncodeRotateAmount(std::span<const std::string> parts, int32_t lineInde
 }
 }  // namespace
 
-uint32_t ArLogOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
-                       uint32_t baseCodeword) {
+uint32_t ArLogOpParser(std::span<const std::string_view> parts, int32_t partCount,
+                       int32_t lineIndex, uint32_t baseCodeword) {
   return EncodeArithmetic(parts, partCount, lineIndex, baseCodeword, true);
 }
 
-uint32_t ArCarryOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
-                         uint32_t baseCodeword) {
+uint32_t ArCarryOpParser(std::span<const std::string_view> parts, int32_t partCount,
+                         int32_t lineIndex, uint32_t baseCodeword) {
   return EncodeArithmetic(parts, partCount, lineIndex, baseCodeword, false);
 }
 
-uint32_t CMPandShiftOpParser(std::span<const std::string> parts, int32_t partCount,
+uint32_t CMPandShiftOpParser(std::span<const std::string_view> parts, int32_t partCount,
                              int32_t lineIndex, uint32_t baseCodeword) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ": no operands for ", parts[0], " operation.\n");
@@ -159,7 +162,7 @@ uint32_t CMPandShiftOpParser(std::span<const std::string> parts, int32_t partCou
   return codeword | (index << kBFieldShift);
 }
 
-uint32_t RotOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
+uint32_t RotOpParser(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex,
                      uint32_t baseCodeword) {
   // A wrong first operand is reported in the words of a missing one.
   if (partCount <= 1 || !IsRegisterOperand(parts[1], "a")) {

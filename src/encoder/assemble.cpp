@@ -82,8 +82,9 @@ std::string Assemble(SOURCE body) {
   const auto lineCount = static_cast<std::size_t>(body.lineCount > 0 ? body.lineCount : 0);
   std::vector<uint32_t> codewords;
   codewords.reserve(lineCount);
+  std::vector<std::string_view> parts;
   for (std::size_t line = 0; line < lineCount; ++line) {
-    const std::span<std::string> parts = LineParts(body, line);
+    LineViews(body, line, parts);
     const auto partCount = static_cast<int32_t>(body.partCount[line]);
     SpRegNameSubstitution(parts, partCount);
     codewords.push_back(Convert(parts, partCount, static_cast<int32_t>(line)));

@@ -93,14 +93,14 @@ bool RowMatches(const InstructionRow& row, std::string_view mnemonic) {
 
 // The echo shows the parts after alias substitution, before any report about the line.
 // It goes straight to the console's buffer, in one piece when the line is short.
-void EchoLine(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex) {
+void EchoLine(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex) {
   constexpr std::size_t kShortLine = 256;
   char line[kShortLine];
   char* at = FormatDecimal(line, lineIndex);
   *at++ = ':';
   std::streambuf& console = *std::cout.rdbuf();
   for (int32_t i = 0; i < partCount; ++i) {
-    const std::string& part = parts[static_cast<std::size_t>(i)];
+    const std::string_view part = parts[static_cast<std::size_t>(i)];
     if (static_cast<std::size_t>(line + kShortLine - at) <= part.size() + 2) {
       console.sputn(line, at - line);
       at = line;
@@ -119,10 +119,10 @@ void EchoLine(std::span<const std::string> parts, int32_t partCount, int32_t lin
 }
 }  // namespace
 
-uint32_t Convert(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex) {
+uint32_t Convert(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex) {
   EchoLine(parts, partCount, lineIndex);
   // A line without parts still has its part 0 compared: it may hold a label's text.
-  const std::string& mnemonic = parts[0];
+  const std::string_view mnemonic = parts[0];
   for (const InstructionRow& row : kInstructionSet) {
     if (!RowMatches(row, mnemonic))
       continue;
@@ -137,17 +137,16 @@ uint32_t Convert(std::span<const std::string> parts, int32_t partCount, int32_t 
   return 0;
 }
 
-void SpRegNameSubstitution(std::span<std::string> parts, int32_t partCount) {
+void SpRegNameSubstitution(std::span<std::string_view> parts, int32_t partCount) {
   for (int32_t i = 0; i < partCount; ++i) {
-    std::string& part = parts[static_cast<std::size_t>(i)];
+    std::string_view& part = parts[static_cast<std::size_t>(i)];
     // Register operands and numbers are passed over on their first letter.
     if (part.empty() || kAliasInitials.find(part[0]) == std::string_view::npos)
       continue;
     for (const AliasRow& row : kSpecialRegisterAliases) {
       if (part != row.alias)
         continue;
-      // A fresh string moved in: assigning the view in place draws a false overlap warning.
-      part = std::string(row.registerName);
+      part = row.registerName;
       break;
     }
   }

@@ -105,7 +105,7 @@ uint32_t EncodeAddress(AddressForm form, std::string_view operand, bool isJump,
 }
 
 // The immediate word form: the instruction, then the 16-bit value as the second word.
-uint32_t EncodeImmediateWord(std::span<const std::string> parts, int32_t lineIndex,
+uint32_t EncodeImmediateWord(std::span<const std::string_view> parts, int32_t lineIndex,
                              uint32_t codeword) {
   const auto value = static_cast<uint32_t>(HexTextToInt(parts[2]));
   if (value <= kMaxImmediateWord)
@@ -116,13 +116,13 @@ uint32_t EncodeImmediateWord(std::span<const std::string> parts, int32_t lineInd
 }
 }  // namespace
 
-uint32_t MemAccessOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
-                           uint32_t baseCodeword) {
+uint32_t MemAccessOpParser(std::span<const std::string_view> parts, int32_t partCount,
+                           int32_t lineIndex, uint32_t baseCodeword) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ": no operands for ", parts[0], " operation.\n");
     return baseCodeword;
   }
-  const std::string& reg = parts[1];
+  const std::string_view reg = parts[1];
   if (!IsRegisterOperand(reg, "as")) {
     PrintLineError(lineIndex, ": wrong first operand for ", parts[0], " operation.\n");
     return baseCodeword;
@@ -145,14 +145,14 @@ uint32_t MemAccessOpParser(std::span<const std::string> parts, int32_t partCount
   return EncodeAddress(form, parts[2], false, parts[0], lineIndex, codeword);
 }
 
-uint32_t JumpOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
+uint32_t JumpOpParser(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex,
                       uint32_t baseCodeword) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ": no operands for ", parts[0],
                    " operation, it needs one (address to jump to).\n");
     return baseCodeword;
   }
-  const std::string& operand = parts[1];
+  const std::string_view operand = parts[1];
   const AddressForm form = ClassifyAddress(operand, false, true);
   if (form == AddressForm::kNone) {
     PrintLineError(lineIndex, ": wrong operand(s) for ", parts[0], " operation.\n");

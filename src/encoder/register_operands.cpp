@@ -13,14 +13,14 @@ bool IsSRegister(std::string_view part) {
   return part[0] == 's';
 }
 
-void PrintOperandLine(const std::string& part) {
+void PrintOperandLine(std::string_view part) {
   std::cout << "Operand is: " << part << ", its length is " << part.size() << "\n";
 }
 
 // Encodes the one register of "POP" (a field) or "PUSH" (b field).
-uint32_t EncodeStackRegister(std::span<const std::string> parts, int32_t lineIndex,
+uint32_t EncodeStackRegister(std::span<const std::string_view> parts, int32_t lineIndex,
                              uint32_t codeword, uint32_t fieldShift, std::string_view limits) {
-  const std::string& reg = parts[1];
+  const std::string_view reg = parts[1];
   if (IsSRegister(reg))
     codeword |= kSFlag;
   const uint32_t index = DigitValue(reg[1]);
@@ -32,8 +32,8 @@ uint32_t EncodeStackRegister(std::span<const std::string> parts, int32_t lineInd
 }
 }  // namespace
 
-uint32_t StackOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
-                       uint32_t baseCodeword) {
+uint32_t StackOpParser(std::span<const std::string_view> parts, int32_t partCount,
+                       int32_t lineIndex, uint32_t baseCodeword) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ":no operands for ", parts[0],
                    " operation, one (name of register) is needed.\n");
@@ -52,14 +52,14 @@ uint32_t StackOpParser(std::span<const std::string> parts, int32_t partCount, in
   return baseCodeword;
 }
 
-uint32_t MovOpParser(std::span<const std::string> parts, int32_t partCount, int32_t lineIndex,
+uint32_t MovOpParser(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex,
                      uint32_t baseCodeword) {
   if (partCount <= 1) {
     PrintLineError(lineIndex, ": no operands for ", parts[0],
                    " operation, it needs two operands (source and destination register names).\n");
     return baseCodeword;
   }
-  const std::string& source = parts[1];
+  const std::string_view source = parts[1];
   if (!IsRegisterOperand(source, "as")) {
     PrintLineError(lineIndex, ": wrong first operand (source register name) for ", parts[0],
                    " operation.\n");
@@ -72,7 +72,7 @@ uint32_t MovOpParser(std::span<const std::string> parts, int32_t partCount, int3
                    " operation.\n");
     return codeword;
   }
-  const std::string& destination = parts[2];
+  const std::string_view destination = parts[2];
   if (!IsRegisterOperand(destination, "bs")) {
     PrintLineError(lineIndex, ": wrong second operand (destination register name) for ", parts[0],
                    " operation.\n");

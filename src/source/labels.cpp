@@ -4,13 +4,15 @@
 #include "source.h"
 
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "variables.h"
 
 namespace {
-bool IsLabelPart(const std::string& part) {
+bool IsLabelPart(std::string_view part) {
   return !part.empty() && part.back() == ':';
 }
 
@@ -22,7 +24,9 @@ bool IsTwoWordMnemonic(std::string_view part) {
 
 // Drops the label part: the later parts move one place to the front. The slot left behind keeps
 // its text, so a line that held only its label still shows it in slot 0.
-void RemoveLabelPart(std::span<std::string> parts, uint32_t& partCount) {
+void RemoveLabelPart(SOURCE& body, std::size_t line) {
+  PartText* const parts = body.parts.data() + body.firstPart[line];
+  uint32_t& partCount = body.partCount[line];
   for (uint32_t i = 0; i + 1 < partCount; ++i)
     parts[i] = parts[i + 1];
   --partCount;
@@ -30,9 +34,10 @@ void RemoveLabelPart(std::span<std::string> parts, uint32_t& partCount) {
 
 // Sizes a declaration and records its words; a declaration that would take the reservations
 // past the word limit reserves nothing.
-int32_t ReserveVariable(const SOURCE& body, int32_t line, VART& vart) {
+int32_t ReserveVariable(const SOURCE& body, int32_t line, VART& vart,
+                        std::vector<std::string_view>& parts) {
   const uint32_t partCount = body.partCount[line];
-  const std::span<const std::string> parts = LineParts(body, line);
+  LineViews(body, static_cast<std::size_t>(line), parts);
   const int32_t wordCount = VarSize(partCount, parts);
   if (vart.entryCount + static_cast<int64_t>(wordCount) > kWordLimit) {
     std::cout << "\n FindLabels Error! Variables would take more than " << kWordLimit
@@ -47,7 +52,7 @@ int32_t ReserveVariable(const SOURCE& body, int32_t line, VART& vart) {
 LUT FindLabels(SOURCE& body, VART& vart) {
   int32_t labelCount = 0;
   for (int32_t k = 0; k < body.lineCount; ++k) {
-    if (IsLabelPart(LineParts(body, k)[0]))
+    if (IsLabelPart(LinePart(body, k, 0)))
       ++labelCount;
   }
   std::cout << "Total of " << labelCount << " label(s) found.\n";
@@ -57,19 +62,21 @@ LUT FindLabels(SOURCE& body, VART& vart) {
     return table;
 
   uint32_t runningAddress = body.address[0];
+  std::vector<std::string_view> parts;
   for (int32_t k = 0; k < body.lineCount; ++k) {
-    const std::span<std::string> parts = LineParts(body, k);
-    if (IsLabelPart(parts[0])) {
-      AppendLutEntry(table, parts[0].substr(0, parts[0].size() - 1),
+    const std::string_view label = LinePart(body, k, 0);
+    if (IsLabelPart(label)) {
+      AppendLutEntry(table, std::string(label.substr(0, label.size() - 1)),
                      static_cast<int32_t>(runningAddress));
-      RemoveLabelPart(parts, body.partCount[k]);
+      RemoveLabelPart(body, k);
     }
     body.address[k] = runningAddress;
     int32_t wordCount = 1;
-    if (IsTwoWordMnemonic(parts[0])) {
+    const std::string_view first = LinePart(body, k, 0);
+    if (IsTwoWordMnemonic(first)) {
       wordCount = 2;
-    } else if (IsVariableDirective(parts[0])) {
-      wordCount = ReserveVariable(body, k, vart);
+    } else if (IsVariableDirective(first)) {
+      wordCount = ReserveVariable(body, k, vart, parts);
     }
     runningAddress += static_cast<uint32_t>(wordCount);
   }

@@ -77,11 +77,10 @@ void AppendSourceRow(std::string& out, const SOURCE& table, int32_t line) {
   at = FormatText(at, " | ");
   at = FormatDecimal(at, table.partCount[index]);
   at = FormatText(at, "\t| ");
-  const std::span<const std::string> parts = LineParts(table, index);
   for (uint32_t part = 0; part < table.partCount[index]; ++part) {
     if (part > 0)
       at = FormatText(at, "\t ");
-    const std::string& text = parts[part];
+    const std::string_view text = LinePart(table, index, part);
     // Two places stay free for the next separator, or for the closing line break.
     if (static_cast<std::size_t>(rowEnd - at) < text.size() + 3) {
       out.append(row, at);

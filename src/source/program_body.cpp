@@ -9,7 +9,7 @@
 #include "literals.h"
 
 namespace {
-bool IsLabelPart(const std::string& part) {
+bool IsLabelPart(std::string_view part) {
   return !part.empty() && part.back() == ':';
 }
 
@@ -19,37 +19,39 @@ bool HasPrefix(std::string_view text, std::string_view prefix) {
 
 // Value of the third part of 'NAME: .EQU value', reporting what is malformed.
 int32_t ConstantValue(const SOURCE& parsed, int32_t line) {
-  const std::span<const std::string> parts = LineParts(parsed, line);
+  const auto part = [&parsed, line](std::size_t index) { return LinePart(parsed, line, index); };
   if (parsed.partCount[line] <= 2) {
     std::cout << "\nFindConstants ERROR!!! constant label has to be followed by .EQU  directive "
                  "and numeric value!\n";
     return 0;
   }
-  if (parts[1] != ".EQU") {
+  if (part(1) != ".EQU") {
     std::cout << "\nFindConstants ERROR!!! constant label has no associated .EQU  directive!\n"
-              << parts[1] << " is used insted.\n";
+              << part(1) << " is used insted.\n";
     return 0;
   }
-  if (HasPrefix(parts[2], "0x"))
-    return HexTextToInt(parts[2]);
-  if (HasPrefix(parts[2], "0b"))
-    return BinTextToInt(parts[2]);
-  return DecTextToInt(parts[2], "FindConstants");
+  const std::string_view value = part(2);
+  if (HasPrefix(value, "0x"))
+    return HexTextToInt(value);
+  if (HasPrefix(value, "0b"))
+    return BinTextToInt(value);
+  return DecTextToInt(value, "FindConstants");
 }
 }  // namespace
 
 LUT FindConstants(const SOURCE& parsed) {
   std::vector<int32_t> labelLines;
-  for (int32_t i = 0; i < parsed.lineCount && LineParts(parsed, i)[0] != ".ORG"; ++i) {
-    if (IsLabelPart(LineParts(parsed, i)[0]))
+  for (int32_t i = 0; i < parsed.lineCount && LinePart(parsed, i, 0) != ".ORG"; ++i) {
+    if (IsLabelPart(LinePart(parsed, i, 0)))
       labelLines.push_back(i);
   }
   std::cout << "Total of " << labelLines.size() << " label(s) found.\n";
   LUT table;
   ReserveLut(table, labelLines.size());
   for (const int32_t line : labelLines) {
-    const std::string& name = LineParts(parsed, line)[0];
-    AppendLutEntry(table, name.substr(0, name.size() - 1), ConstantValue(parsed, line));
+    const std::string_view name = LinePart(parsed, line, 0);
+    AppendLutEntry(table, std::string(name.substr(0, name.size() - 1)),
+                   ConstantValue(parsed, line));
   }
   return table;
 }
@@ -61,23 +63,23 @@ SOURCE CodeExtractor(SOURCE parsed) {
   bool isOrgFound = false;
   bool isEndFound = false;
   for (int32_t i = 0; i < parsed.lineCount; ++i) {
-    const std::span<const std::string> parts = LineParts(parsed, i);
-    if (parts[0] == ".ORG") {
+    const std::string_view first = LinePart(parsed, i, 0);
+    if (first == ".ORG") {
       startLine = i + 1;
       if (parsed.partCount[i] <= 1) {
         std::cout << "\nCodeExtrator ERROR!!!: .ORG should have address value as argument!\n";
-      } else if (HasPrefix(parts[1], "0x")) {
-        startAddress = static_cast<uint32_t>(HexTextToInt(parts[1]));
+      } else if (HasPrefix(LinePart(parsed, i, 1), "0x")) {
+        startAddress = static_cast<uint32_t>(HexTextToInt(LinePart(parsed, i, 1)));
         isOrgFound = true;
-      } else if (HasPrefix(parts[1], "0b")) {
-        startAddress = static_cast<uint32_t>(BinTextToInt(parts[1]));
+      } else if (HasPrefix(LinePart(parsed, i, 1), "0b")) {
+        startAddress = static_cast<uint32_t>(BinTextToInt(LinePart(parsed, i, 1)));
         isOrgFound = true;
       } else {
         isOrgFound = true;
         std::cout << "\nCodeExtrator ERROR!!!: .ORG address must be hexadecimal or binary value!\n";
       }
     }
-    if (parts[0] == ".END") {
+    if (first == ".END") {
       endLine = i;
       isEndFound = true;
     }
@@ -98,6 +100,7 @@ SOURCE CodeExtractor(SOURCE parsed) {
   body.partCount = std::move(parsed.partCount);
   body.firstPart = std::move(parsed.firstPart);
   body.parts = std::move(parsed.parts);
+  body.text = std::move(parsed.text);
   if (count == 0) {
     body.partCount.clear();
     body.firstPart.clear();

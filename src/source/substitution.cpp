@@ -80,19 +80,20 @@ bool MayBeName(const NameShapes& shapes, std::string_view text) {
   return (shapes.lengthBits[FirstCharacter(text)] & LengthBit(text)) != 0;
 }
 
-void SubstituteOperand(std::string& part, const LUT& table, const NameShapes& shapes,
-                       int32_t operandLength) {
+void SubstituteOperand(SOURCE& body, std::size_t line, std::size_t index, const LUT& table,
+                       const NameShapes& shapes, int32_t operandLength) {
+  const std::string_view part = LinePart(body, line, index);
   const Wrapper wrapper = FindWrapper(part);
   const std::size_t size = wrapper.open.size();
-  if (!MayBeName(shapes, std::string_view(part).substr(size, part.size() - 2 * size)))
+  const std::string_view inside = part.substr(size, part.size() - 2 * size);
+  if (!MayBeName(shapes, inside))
     return;
-  const std::string inside = part.substr(size, part.size() - 2 * size);
   std::string result = SubstituteViaLUT(inside, table, operandLength);
   if (result == inside)
     return;
-  part.assign(wrapper.open);
-  part.append(result);
-  part.append(wrapper.close);
+  result.insert(0, wrapper.open);
+  result.append(wrapper.close);
+  SetLinePart(body, line, index, result);
 }
 }  // namespace
 
@@ -100,21 +101,20 @@ SOURCE SubstituteLabels(SOURCE body, const LUT& table) {
   const NameShapes shapes = CollectNameShapes(table);
   for (int32_t k = 0; k < body.lineCount; ++k) {
     const uint32_t partCount = body.partCount[k];
-    const std::span<std::string> parts = LineParts(body, k);
     if (partCount == 0)
       continue;
-    const uint32_t mnemonic = parts[0].back() == ':' ? 1 : 0;
+    const uint32_t mnemonic = LinePart(body, k, 0).back() == ':' ? 1 : 0;
     if (mnemonic >= partCount)
       continue;
-    const int32_t operandLength = OperandLength(parts[mnemonic]);
+    const int32_t operandLength = OperandLength(LinePart(body, k, mnemonic));
     for (uint32_t i = mnemonic + 1; i < partCount; ++i) {
-      SubstituteOperand(parts[i], table, shapes, operandLength);
+      SubstituteOperand(body, k, i, table, shapes, operandLength);
     }
   }
   return body;
 }
 
-std::string SubstituteViaLUT(const std::string& text, const LUT& table, int32_t operandLength) {
+std::string SubstituteViaLUT(std::string_view text, const LUT& table, int32_t operandLength) {
   uint32_t mask = 0;
   if (operandLength < 0 || operandLength > 8) {
     std::cout << "\nSubstituteViaLUT ERROR: the operandLength should be in [1-8] range!\n";
@@ -124,7 +124,7 @@ std::string SubstituteViaLUT(const std::string& text, const LUT& table, int32_t 
   }
   const int32_t entry = FindLutEntry(table, text);
   if (entry < 0)
-    return text;
+    return std::string(text);
   const int32_t value = table.value[static_cast<std::size_t>(entry)];
   std::string result;
   if (operandLength == 0) {

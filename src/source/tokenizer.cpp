@@ -110,7 +110,7 @@ std::string RemoveEmptyLines(std::string text) {
   return text;
 }
 
-SOURCE FileToStruct(const std::string& text) {
+SOURCE FileToStruct(std::string text) {
   // The lines and their slots are counted first, so that every array is allocated once.
   std::size_t lineCount = 0;
   std::size_t slotCount = 0;
@@ -121,18 +121,23 @@ SOURCE FileToStruct(const std::string& text) {
     slotCount += SlotCount(line);
     return true;
   });
+  // The parts are stretches of the text itself, which the table keeps.
   SOURCE table;
+  table.text = std::move(text);
   table.address.reserve(lineCount);
   table.partCount.reserve(lineCount);
   table.firstPart.reserve(lineCount + 1);
   table.parts.reserve(slotCount);
-  ForEachLine(text, [&table](std::string_view line) {
+  const char* const base = table.text.data();
+  ForEachLine(table.text, [&table, base](std::string_view line) {
     if (EndsInsideQuotes(line)) {
       std::cout << "FileToStruct ERROR!!!  The string value have no closing quotes!!\n";
       return false;
     }
     const std::size_t first = table.parts.size();
-    ForEachPart(line, [&table](std::string_view part) { table.parts.emplace_back(part); });
+    ForEachPart(line, [&table, base](std::string_view part) {
+      table.parts.push_back({static_cast<std::size_t>(part.data() - base), part.size()});
+    });
     const std::size_t partCount = table.parts.size() - first;
     if (partCount == 0)
       table.parts.emplace_back();

@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <deque>
 #include <iostream>
-#include <string>
+#include <string_view>
 #include <utility>
 
 #include "literals.h"
 
 namespace {
 bool IsDeclaration(const SOURCE& body, std::size_t line) {
-  return body.partCount[line] >= 1 && IsVariableDirective(body.parts[body.firstPart[line]]);
+  return body.partCount[line] >= 1 && IsVariableDirective(LinePart(body, line, 0));
 }
 
-// Marks the declaration lines, which the rewrite below can no longer tell by their parts.
+// Marks the declaration lines before their part array is rewritten.
 std::vector<bool> FindDeclarations(const SOURCE& body) {
   std::vector<bool> isDeclaration(static_cast<std::size_t>(std::max(body.lineCount, 0)));
   for (std::size_t line = 0; line < isDeclaration.size(); ++line)
@@ -34,20 +34,20 @@ std::size_t KeptSlots(const SOURCE& body, std::size_t line) {
 // is not held twice. A slot that is about to be overwritten before it was read is set aside
 // first: the aside slots are always the input slots from readAt up to writeAt.
 struct PartRewrite {
-  std::vector<std::string>& parts;
+  std::vector<PartText>& parts;
   std::size_t inputSize;
   std::size_t readAt = 0;
   std::size_t writeAt = 0;
-  std::deque<std::string> aside;
+  std::deque<PartText> aside;
 };
 
-std::string TakeSlot(PartRewrite& rewrite) {
-  std::string slot;
+PartText TakeSlot(PartRewrite& rewrite) {
+  PartText slot;
   if (rewrite.readAt < rewrite.writeAt) {
-    slot = std::move(rewrite.aside.front());
+    slot = rewrite.aside.front();
     rewrite.aside.pop_front();
   } else {
-    slot = std::move(rewrite.parts[rewrite.readAt]);
+    slot = rewrite.parts[rewrite.readAt];
   }
   ++rewrite.readAt;
   return slot;
@@ -61,16 +61,15 @@ void SkipSlots(PartRewrite& rewrite, std::size_t count) {
   }
 }
 
-void PutSlot(PartRewrite& rewrite, std::string slot) {
+void PutSlot(PartRewrite& rewrite, PartText slot) {
   if (rewrite.writeAt >= rewrite.readAt && rewrite.writeAt < rewrite.inputSize)
-    rewrite.aside.push_back(std::move(rewrite.parts[rewrite.writeAt]));
-  rewrite.parts[rewrite.writeAt++] = std::move(slot);
+    rewrite.aside.push_back(rewrite.parts[rewrite.writeAt]);
+  rewrite.parts[rewrite.writeAt++] = slot;
 }
 
 void AppendDataLine(SOURCE& out, PartRewrite& rewrite, uint32_t address, uint32_t value) {
-  std::string text = "0x";
-  AppendHex(text, value, 4);
-  PutSlot(rewrite, std::move(text));
+  char text[16] = {'0', 'x'};
+  PutSlot(rewrite, StorePartText(out, std::string_view(text, FormatHex(text + 2, value, 4))));
   out.address.push_back(address);
   out.partCount.push_back(1);
   out.firstPart.push_back(rewrite.writeAt);
@@ -114,6 +113,7 @@ SOURCE InsertVariables(SOURCE body, const VART& vart) {
   out.firstPart.reserve(static_cast<std::size_t>(newCount) + 1);
   out.firstPart.push_back(0);
   out.parts = std::move(body.parts);
+  out.text = std::move(body.text);
   PartRewrite rewrite{out.parts, out.parts.size(), 0, 0, {}};
   if (newSlots > out.parts.size())
     out.parts.resize(newSlots);

@@ -64,7 +64,7 @@ bool IsElementCountInRange(int32_t wordsPerElement, int64_t elementCount) {
   return elementCount >= 0 && ElementWords(wordsPerElement, elementCount) <= kWordLimit;
 }
 
-int32_t VarSize(uint32_t partCount, std::span<const std::string> parts) {
+int32_t VarSize(uint32_t partCount, std::span<const std::string_view> parts) {
   const int32_t wordsPerElement = WordsPerElement(parts[0]);
   int64_t elementCount = 1;
   if (partCount > 1) {

@@ -36,7 +36,7 @@ void PrintAllZeros(std::string_view reason) {
 }
 
 // An array whose count is in part 2, with an optional value list from part 3 on.
-void WriteArray(VART& table, uint32_t partCount, std::span<const std::string> parts,
+void WriteArray(VART& table, uint32_t partCount, std::span<const std::string_view> parts,
                 uint32_t address, int32_t wordsPerElement, int32_t firstEntry) {
   const int64_t elementCount = ReadArraySize(parts[2], wordsPerElement);
   if (partCount == 3)
@@ -54,7 +54,7 @@ void WriteArray(VART& table, uint32_t partCount, std::span<const std::string> pa
     return;
   }
   for (int64_t j = 0; j < elementCount; ++j) {
-    const std::string& member = parts[static_cast<std::size_t>(j) + 4];
+    const std::string_view member = parts[static_cast<std::size_t>(j) + 4];
     if (StartsWithDigit(member)) {
       Initialize(member, address, static_cast<int32_t>(j), wordsPerElement, table, firstEntry);
     } else {
@@ -90,7 +90,7 @@ void WriteString(VART& table, std::string_view part, int32_t wordsPerElement,
 }
 
 // A value that is no array, no string and no number leaves its words zero.
-void WriteScalar(VART& table, const std::string& value, uint32_t address, int32_t wordsPerElement,
+void WriteScalar(VART& table, std::string_view value, uint32_t address, int32_t wordsPerElement,
                  int32_t firstEntry) {
   if (!StartsWithDigit(value)) {
     std::cout << "\n VarTable Error! " << value
@@ -103,8 +103,8 @@ void WriteScalar(VART& table, const std::string& value, uint32_t address, int32_
 }
 }  // namespace
 
-VART VarTable(VART table, uint32_t partCount, std::span<const std::string> parts, uint32_t address,
-              int32_t wordCount) {
+VART VarTable(VART table, uint32_t partCount, std::span<const std::string_view> parts,
+              uint32_t address, int32_t wordCount) {
   const int64_t oldCount = table.entryCount > 0 ? table.entryCount : 0;
   int64_t words = wordCount > 0 ? wordCount : 0;
   if (oldCount + words > INT32_MAX)

@@ -100,7 +100,7 @@ TEST(ArLogOpParser, ReadsTheCOperandByItsSecondCharacterAlone) {
        0x9140,
        "7:\tSUB\ta1\tb2\tc8\nError on line 7: 3rd operand for SUB operation shold be "
        "c2...c7.\n"},
-      // A lone "c" has no second character: the terminating one is read and refused.
+      // A lone "c" has no second character: a NUL is read in its place and refused.
       {{"ADD", "a1", "b2", "c"},
        0x8140,
        "7:\tADD\ta1\tb2\tc\n" + kBadCharacter +

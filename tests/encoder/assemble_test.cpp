@@ -8,6 +8,7 @@
 
 #include "console_capture.h"
 #include "encoder.h"
+#include "table_builders.h"
 
 namespace {
 struct BodyLine {
@@ -18,10 +19,10 @@ struct BodyLine {
 SOURCE MakeBody(const std::vector<BodyLine>& lines, uint32_t startAddress = 0) {
   SOURCE body;
   for (const BodyLine& line : lines) {
-    body.parts.insert(body.parts.end(), line.parts.begin(), line.parts.end());
-    CloseLine(body, startAddress++,
-              static_cast<uint32_t>(line.partCount >= 0 ? line.partCount
-                                                        : static_cast<int32_t>(line.parts.size())));
+    AppendLine(body, startAddress++,
+               static_cast<uint32_t>(line.partCount >= 0 ? line.partCount
+                                                         : static_cast<int32_t>(line.parts.size())),
+               line.parts);
   }
   return body;
 }

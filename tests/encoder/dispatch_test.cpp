@@ -92,7 +92,7 @@ TEST(Convert, StartsEveryMnemonicFromItsBaseCodeword) {
     SCOPED_TRACE(row.mnemonic);
     ConsoleCapture console;
     // Without operands every encoder returns the base codeword it was given.
-    const std::string parts[] = {row.mnemonic};
+    const std::string_view parts[] = {row.mnemonic};
     EXPECT_EQ(row.baseCodeword, Convert(parts, 1, 0));
     EXPECT_TRUE(console.Text().starts_with("0:\t" + row.mnemonic + "\n"));
   }
@@ -114,22 +114,22 @@ TEST(SpRegNameSubstitution, ReplacesWholeAliasesBelowThePartCount) {
       {{"SP"}, 0, {"SP"}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> parts = c.parts;
+    std::vector<std::string_view> parts = Views(c.parts);
     ConsoleCapture console;
     SpRegNameSubstitution(parts, c.partCount);
-    EXPECT_EQ(c.expected, parts);
+    EXPECT_EQ(Views(c.expected), parts);
     EXPECT_EQ("", console.Text());
   }
 }
 
 TEST(SpRegNameSubstitution, LetsConvertEchoAndEncodeTheRegisters) {
-  std::vector<std::string> parts = {"PUSHPC", "SP", "IR"};
+  std::vector<std::string_view> parts = {"PUSHPC", "SP", "IR"};
   SpRegNameSubstitution(parts, 3);
   ConsoleCapture console;
   EXPECT_EQ(0x0808u, Convert(parts, 3, 2));
   EXPECT_EQ("2:\tPUSHPC\ts3\ts1\n", console.Text());
 
-  std::vector<std::string> alone = {"SP"};
+  std::vector<std::string_view> alone = {"SP"};
   SpRegNameSubstitution(alone, 1);
   EXPECT_EQ(0u, Convert(alone, 1, 3));
   EXPECT_EQ(

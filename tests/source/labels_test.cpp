@@ -44,7 +44,7 @@ TEST(FindLabels, RemovesLabelsAndCountsWords) {
                    {}}),
             PartsOf(body));
   // A line that held only its label keeps the label text in its first slot.
-  EXPECT_EQ("here:", LineParts(body, 4)[0]);
+  EXPECT_EQ("here:", LinePart(body, 4, 0));
   EXPECT_EQ(0, vart.entryCount);
 }
 

@@ -10,6 +10,7 @@
 #include "console_capture.h"
 #include "records.h"
 #include "source.h"
+#include "table_builders.h"
 
 namespace {
 const std::string kPause = "\nPress any key to continue.\n";
@@ -42,10 +43,8 @@ struct Line {
 
 SOURCE MakeSource(const std::vector<Line>& lines) {
   SOURCE table;
-  for (const Line& line : lines) {
-    table.parts.insert(table.parts.end(), line.parts.begin(), line.parts.end());
-    CloseLine(table, line.address, line.partCount);
-  }
+  for (const Line& line : lines)
+    AppendLine(table, line.address, line.partCount, line.parts);
   return table;
 }
 

@@ -74,11 +74,11 @@ TEST(SubstituteLabels, NamesLikeRegistersAndMnemonicsAndTheFirstOfTwoEntries) {
 
 TEST(SubstituteLabels, EmptyTableAndLinesWithoutPartsChangeNothing) {
   SOURCE body = MakeSource({{"ADD", "a1", "N"}, {}});
-  LineParts(body, 1)[0] = "here:";
+  SetLinePart(body, 1, 0, "here:");
   body.partCount[1] = 0;
   const SOURCE result = SubstituteLabels(body, MakeLut({{"here", 1}}));
   EXPECT_EQ(PartsOf(body), PartsOf(result));
-  EXPECT_EQ("here:", LineParts(result, 1)[0]);
+  EXPECT_EQ("here:", LinePart(result, 1, 0));
   EXPECT_EQ(PartsOf(body), PartsOf(SubstituteLabels(body, LUT{})));
 }
 

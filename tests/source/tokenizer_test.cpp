@@ -52,8 +52,8 @@ TEST(FileToStruct, IndentedCommentIsALineWithoutParts) {
   const SOURCE table = FileToStruct("   ; note\nHLT\n");
   ASSERT_EQ(table.lineCount, 2);
   EXPECT_EQ((std::vector<uint32_t>{0, 1}), table.partCount);
-  EXPECT_EQ("", LineParts(table, 0)[0]);
-  EXPECT_EQ("HLT", LineParts(table, 1)[0]);
+  EXPECT_EQ("", LinePart(table, 0, 0));
+  EXPECT_EQ("HLT", LinePart(table, 1, 0));
 }
 
 TEST(FileToStruct, UnclosedQuoteStopsTheParseAtItsLine) {

@@ -23,7 +23,7 @@ struct LineCase {
 inline void ExpectLinesAt(const std::vector<LineCase>& cases, int32_t lineIndex) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(JoinParts(c.parts));
-    std::vector<std::string> parts = c.parts;
+    std::vector<std::string_view> parts = Views(c.parts);
     const int32_t partCount = c.partCount >= 0 ? c.partCount : static_cast<int32_t>(parts.size());
     ConsoleCapture console;
     SpRegNameSubstitution(parts, partCount);

@@ -1,21 +1,48 @@
 // Small builders for line tables in tests: a body from its lines' parts, one address for all.
 #pragma once
 
-#include <span>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "records.h"
 
+// Appends one slot holding text to the line being built.
+inline void AppendPart(SOURCE& table, std::string_view text) {
+  table.parts.push_back(StorePartText(table, text));
+}
+
+// Appends a line of these slots (one empty slot when there are none).
+inline void AppendLine(SOURCE& table, uint32_t address, uint32_t partCount,
+                       const std::vector<std::string>& slots) {
+  for (const std::string& slot : slots)
+    AppendPart(table, slot);
+  if (slots.empty())
+    AppendPart(table, "");
+  CloseLine(table, address, partCount);
+}
+
+// Every slot of one line.
+inline std::vector<std::string> SlotsOf(const SOURCE& table, std::size_t line) {
+  std::vector<std::string> slots;
+  for (std::size_t slot = 0; slot < SlotCount(table, line); ++slot)
+    slots.emplace_back(LinePart(table, line, slot));
+  return slots;
+}
+
+// Views of the parts, for the passes that take a line's array of parts.
+inline std::vector<std::string_view> Views(const std::vector<std::string>& parts) {
+  return {parts.begin(), parts.end()};
+}
+
 inline SOURCE MakeSource(const std::vector<std::vector<std::string>>& lines,
                          uint32_t startAddress = 0) {
   SOURCE table;
-  for (const std::vector<std::string>& parts : lines) {
-    table.parts.insert(table.parts.end(), parts.begin(), parts.end());
-    if (parts.empty())
-      table.parts.emplace_back();
-    CloseLine(table, startAddress, static_cast<uint32_t>(parts.size()));
-  }
+  for (const std::vector<std::string>& parts : lines)
+    AppendLine(table, startAddress, static_cast<uint32_t>(parts.size()), parts);
   return table;
 }
 
@@ -33,8 +60,9 @@ inline std::string JoinParts(const std::vector<std::string>& parts) {
 inline std::vector<std::vector<std::string>> PartsOf(const SOURCE& table) {
   std::vector<std::vector<std::string>> lines;
   for (int32_t i = 0; i < table.lineCount; ++i) {
-    const std::span<const std::string> parts = LineParts(table, static_cast<std::size_t>(i));
-    lines.emplace_back(parts.begin(), parts.begin() + table.partCount[i]);
+    std::vector<std::string> slots = SlotsOf(table, static_cast<std::size_t>(i));
+    slots.resize(table.partCount[i]);
+    lines.push_back(std::move(slots));
   }
   return lines;
 }

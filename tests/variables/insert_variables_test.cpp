@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console_capture.h"
+#include "table_builders.h"
 #include "variables.h"
 
 namespace {
@@ -26,18 +26,15 @@ Line L(uint32_t address, Parts parts) {
 
 SOURCE MakeBody(const std::vector<Line>& lines) {
   SOURCE body;
-  for (const Line& line : lines) {
-    body.parts.insert(body.parts.end(), line.parts.begin(), line.parts.end());
-    CloseLine(body, line.address, line.partCount);
-  }
+  for (const Line& line : lines)
+    AppendLine(body, line.address, line.partCount, line.parts);
   return body;
 }
 
 std::vector<Line> LinesOf(const SOURCE& body) {
   std::vector<Line> lines;
   for (std::size_t i = 0; i < static_cast<std::size_t>(body.lineCount); ++i) {
-    const std::span<const std::string> parts = LineParts(body, i);
-    lines.push_back({body.address[i], body.partCount[i], Parts(parts.begin(), parts.end())});
+    lines.push_back({body.address[i], body.partCount[i], SlotsOf(body, i)});
   }
   return lines;
 }
@@ -178,7 +175,7 @@ TEST(InsertVariables, KeepsLinesThatAreNoDeclaration) {
 
 TEST(InsertVariables, ReturnsABodyWithoutDeclarationsAsGiven) {
   SOURCE body = MakeBody({L(0x10, {"HLT"}), L(0x11, {".EQU", "1"}), {0x12, 0, {"end:"}}});
-  const std::string* parts = body.parts.data();
+  const PartText* parts = body.parts.data();
   ConsoleCapture console;
   const SOURCE result = InsertVariables(std::move(body), VART{});
   EXPECT_EQ(CountLines(0, 3, 0, 3), console.Text());
@@ -196,14 +193,14 @@ TEST(InsertVariables, ReportsAnEmptyBody) {
 TEST(InsertVariables, MovesTheKeptLinesPartsIntoTheNewBody) {
   const std::string longPart(100, 'x');
   SOURCE body = MakeBody({L(0x10, {".WORD", "1"}), L(0x11, {"ADD", longPart, "a2"})});
-  const std::string* parts = body.parts.data();
-  const char* kept = body.parts[3].data();
+  const PartText* parts = body.parts.data();
+  const char* kept = LinePart(body, 1, 1).data();
   ConsoleCapture console;
   const SOURCE result = InsertVariables(std::move(body), MakeVart({{0x10, 1}}));
   ASSERT_EQ(2, result.lineCount);
-  // The parts are rewritten in their own array, and a moved part keeps its characters.
+  // The parts are rewritten in their own array, and a kept part keeps its characters.
   EXPECT_EQ(parts, result.parts.data());
-  EXPECT_EQ(kept, LineParts(result, 1)[1].data());
+  EXPECT_EQ(kept, LinePart(result, 1, 1).data());
 }
 
 TEST(InsertVariables, MergesALargeBodyInOnePass) {
@@ -223,7 +220,7 @@ TEST(InsertVariables, MergesALargeBodyInOnePass) {
   ASSERT_EQ(40000, result.lineCount);
   for (uint32_t i = 0; i < 4 * kDeclarations; ++i) {
     ASSERT_EQ(i, result.address[i]);
-    ASSERT_EQ(i % 4 == 3 ? "NOP" : DataText(i / 4), LineParts(result, i)[0]);
+    ASSERT_EQ(i % 4 == 3 ? "NOP" : DataText(i / 4), LinePart(result, i, 0));
   }
 }
 

@@ -18,7 +18,7 @@ void ExpectCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(JoinParts(c.parts));
     ConsoleCapture console;
-    EXPECT_EQ(c.words, VarSize(static_cast<uint32_t>(c.parts.size()), c.parts));
+    EXPECT_EQ(c.words, VarSize(static_cast<uint32_t>(c.parts.size()), Views(c.parts)));
     EXPECT_EQ(c.trace, console.Text());
   }
 }

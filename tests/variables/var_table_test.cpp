@@ -47,8 +47,8 @@ void ExpectCases(const std::vector<Case>& cases) {
     table.address = {kEarlier.first};
     table.value = {kEarlier.second};
     ConsoleCapture console;
-    const VART grown = VarTable(std::move(table), static_cast<uint32_t>(c.parts.size()), c.parts,
-                                0x10, c.wordCount);
+    const VART grown = VarTable(std::move(table), static_cast<uint32_t>(c.parts.size()),
+                                Views(c.parts), 0x10, c.wordCount);
     EXPECT_EQ(c.console, console.Text());
     Entries expected = {kEarlier};
     const Entries words = At0x10(c.values);
@@ -233,8 +233,8 @@ TEST(VarTable, GrowsTheTableOfEarlierDeclarations) {
   VART table;
   const Parts first = {".WORD", "*", "2", "{", "1", "2", "}"};
   const Parts second = {".BYTE", "\"ABC\""};
-  table = VarTable(std::move(table), 7, first, 0x100, 2);
-  table = VarTable(std::move(table), 2, second, 0x102, 2);
+  table = VarTable(std::move(table), 7, Views(first), 0x100, 2);
+  table = VarTable(std::move(table), 2, Views(second), 0x102, 2);
   EXPECT_EQ("", console.Text());
   EXPECT_EQ(4, table.entryCount);
   EXPECT_EQ((Entries{{0x100, 1}, {0x101, 2}, {0x102, 0x4142}, {0x103, 0x4300}}), EntriesOf(table));
@@ -245,7 +245,7 @@ TEST(VarTable, GoesByTheEntryCountOfTheTable) {
   table.entryCount = 1;
   table.address = {0x20, 0x21, 0x22};
   table.value = {7, 8, 9};
-  table = VarTable(std::move(table), 2, Parts{".WORD", "5"}, 0x21, 1);
+  table = VarTable(std::move(table), 2, Views({".WORD", "5"}), 0x21, 1);
   EXPECT_EQ(2, table.entryCount);
   EXPECT_EQ((Entries{{0x20, 7}, {0x21, 5}}), EntriesOf(table));
 }
@@ -269,13 +269,13 @@ TEST(VarTable, KeepsToTheWordCountItIsGiven) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parts[1] + " " + std::to_string(c.wordCount));
     const VART table =
-        VarTable(VART{}, static_cast<uint32_t>(c.parts.size()), c.parts, 0x10, c.wordCount);
+        VarTable(VART{}, static_cast<uint32_t>(c.parts.size()), Views(c.parts), 0x10, c.wordCount);
     EXPECT_EQ(static_cast<int32_t>(c.entries.size()), table.entryCount);
     EXPECT_EQ(c.entries, EntriesOf(table));
   }
 }
 
 TEST(VarTable, WrapsAddressesAsUnsignedWords) {
-  const VART table = VarTable(VART{}, 2, Parts{".DWORD", "0x12345678"}, 0xffffffffU, 2);
+  const VART table = VarTable(VART{}, 2, Views({".DWORD", "0x12345678"}), 0xffffffffU, 2);
   EXPECT_EQ((Entries{{0xffffffffU, 0x1234}, {0, 0x5678}}), EntriesOf(table));
 }
