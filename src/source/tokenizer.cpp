@@ -36,45 +36,30 @@ bool SwitchesQuotes(std::string_view line, std::size_t i) {
   return line[i] == '"' && (i == 0 || line[i - 1] != '\\');
 }
 
-// True when the line ends inside quotes, its comment included.
-bool EndsInsideQuotes(std::string_view line) {
-  bool isInside = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (SwitchesQuotes(line, i))
-      isInside = !isInside;
-  }
-  return isInside;
-}
-
-// Calls visit(part) for each part of one line. Outside quotes every character but a
-// separator belongs to the current part, so each part is the stretch of the line since the
-// last separator.
+// Calls visit(part) for each part of one line, and returns true when the line ends inside
+// quotes, its comment included. Outside quotes every character but a separator belongs to the
+// current part, so each part is the stretch of the line since the last separator.
 template <typename Visit>
-void ForEachPart(std::string_view line, Visit visit) {
+bool ForEachPart(std::string_view line, Visit visit) {
   bool isInside = false;
+  bool isComment = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= line.size(); ++i) {
     const bool isEnd = i == line.size();
     if (!isEnd && SwitchesQuotes(line, i))
       isInside = !isInside;
-    if (!isEnd && (isInside || !IsSeparator(line[i])))
+    if (isComment || (!isEnd && (isInside || !IsSeparator(line[i]))))
       continue;
     if (i > start) {
-      if (line[start] == '#' || line[start] == ';')
-        return;
-      visit(line.substr(start, i - start));
+      // The comment's quotes still count towards the state the line ends in.
+      isComment = line[start] == '#' || line[start] == ';';
+      if (!isComment)
+        visit(line.substr(start, i - start));
     }
     start = i + 1;
   }
+  return isInside;
 }
-
-// Slots of one line: one for each part, and one for a line without parts.
-std::size_t SlotCount(std::string_view line) {
-  std::size_t count = 0;
-  ForEachPart(line, [&count](std::string_view) { ++count; });
-  return std::max<std::size_t>(count, 1);
-}
-
 }  // namespace
 
 std::string RemoveEmptyLines(std::string text) {
@@ -111,29 +96,33 @@ std::string RemoveEmptyLines(std::string text) {
 }
 
 SOURCE FileToStruct(std::string text) {
-  // The lines and their slots are counted first, so that every array is allocated once.
+  // The lines and their slots are counted first, so that every array is allocated once. The
+  // count ends before a line that ends inside quotes, where parsing stops.
   std::size_t lineCount = 0;
   std::size_t slotCount = 0;
+  bool isQuoteOpen = false;
   ForEachLine(text, [&](std::string_view line) {
-    if (EndsInsideQuotes(line))
+    std::size_t count = 0;
+    isQuoteOpen = ForEachPart(line, [&count](std::string_view) { ++count; });
+    if (isQuoteOpen)
       return false;
     ++lineCount;
-    slotCount += SlotCount(line);
+    slotCount += std::max<std::size_t>(count, 1);
     return true;
   });
-  // The parts are stretches of the text itself, which the table keeps.
+  // The parts are stretches of the text itself, which the table keeps. The arrays get room
+  // for half as many lines and slots again, so that the data lines that later take the
+  // declarations' places fit in without a copy; room that is never written costs no memory.
   SOURCE table;
   table.text = std::move(text);
-  table.address.reserve(lineCount);
-  table.partCount.reserve(lineCount);
-  table.firstPart.reserve(lineCount + 1);
-  table.parts.reserve(slotCount);
+  table.address.reserve(lineCount + lineCount / 2);
+  table.partCount.reserve(lineCount + lineCount / 2);
+  table.firstPart.reserve(lineCount + lineCount / 2 + 1);
+  table.parts.reserve(slotCount + slotCount / 2);
   const char* const base = table.text.data();
-  ForEachLine(table.text, [&table, base](std::string_view line) {
-    if (EndsInsideQuotes(line)) {
-      std::cout << "FileToStruct ERROR!!!  The string value have no closing quotes!!\n";
+  ForEachLine(table.text, [&table, base, lineCount](std::string_view line) {
+    if (static_cast<std::size_t>(table.lineCount) == lineCount)
       return false;
-    }
     const std::size_t first = table.parts.size();
     ForEachPart(line, [&table, base](std::string_view part) {
       table.parts.push_back({static_cast<std::size_t>(part.data() - base), part.size()});
@@ -144,5 +133,7 @@ SOURCE FileToStruct(std::string text) {
     CloseLine(table, 0, static_cast<uint32_t>(partCount));
     return true;
   });
+  if (isQuoteOpen)
+    std::cout << "FileToStruct ERROR!!!  The string value have no closing quotes!!\n";
   return table;
 }

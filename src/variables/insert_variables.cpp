@@ -25,35 +25,47 @@ std::vector<bool> FindDeclarations(const SOURCE& body) {
   return isDeclaration;
 }
 
-// A kept line keeps slot 0 and its counted parts; the slots past them are never read.
+// Slots of a kept line: slot 0 and its counted parts; the slots past them are never read.
 std::size_t KeptSlots(const SOURCE& body, std::size_t line) {
   return std::max<std::size_t>(body.partCount[line], 1);
 }
 
-// The part array rewritten from its front while it is still being read, so that a large body
-// is not held twice. A slot that is about to be overwritten before it was read is set aside
-// first: the aside slots are always the input slots from readAt up to writeAt.
-struct PartRewrite {
-  std::vector<PartText>& parts;
+// One array of the table rewritten from its front while it is still being read, so that a
+// large body is not held twice. An item that is about to be overwritten before it was read is
+// set aside first: the aside items are always the input items from readAt up to writeAt.
+template <typename T>
+struct Rewrite {
+  std::vector<T>& items;
   std::size_t inputSize;
-  std::size_t readAt = 0;
-  std::size_t writeAt = 0;
-  std::deque<PartText> aside;
+  std::size_t readAt;
+  std::size_t writeAt;
+  std::deque<T> aside;
 };
 
-PartText TakeSlot(PartRewrite& rewrite) {
-  PartText slot;
-  if (rewrite.readAt < rewrite.writeAt) {
-    slot = rewrite.aside.front();
-    rewrite.aside.pop_front();
-  } else {
-    slot = rewrite.parts[rewrite.readAt];
-  }
-  ++rewrite.readAt;
-  return slot;
+// Rewrites items from index first on into outputSize items in all.
+template <typename T>
+Rewrite<T> StartRewrite(std::vector<T>& items, std::size_t first, std::size_t outputSize) {
+  Rewrite<T> rewrite{items, items.size(), first, first, {}};
+  if (outputSize > items.size())
+    items.resize(outputSize);
+  return rewrite;
 }
 
-void SkipSlots(PartRewrite& rewrite, std::size_t count) {
+template <typename T>
+T Take(Rewrite<T>& rewrite) {
+  T item;
+  if (rewrite.readAt < rewrite.writeAt) {
+    item = rewrite.aside.front();
+    rewrite.aside.pop_front();
+  } else {
+    item = rewrite.items[rewrite.readAt];
+  }
+  ++rewrite.readAt;
+  return item;
+}
+
+template <typename T>
+void Skip(Rewrite<T>& rewrite, std::size_t count) {
   for (; count > 0; --count) {
     if (rewrite.readAt < rewrite.writeAt)
       rewrite.aside.pop_front();
@@ -61,28 +73,37 @@ void SkipSlots(PartRewrite& rewrite, std::size_t count) {
   }
 }
 
-void PutSlot(PartRewrite& rewrite, PartText slot) {
+template <typename T>
+void Put(Rewrite<T>& rewrite, T item) {
   if (rewrite.writeAt >= rewrite.readAt && rewrite.writeAt < rewrite.inputSize)
-    rewrite.aside.push_back(rewrite.parts[rewrite.writeAt]);
-  rewrite.parts[rewrite.writeAt++] = slot;
+    rewrite.aside.push_back(rewrite.items[rewrite.writeAt]);
+  rewrite.items[rewrite.writeAt++] = item;
 }
 
-void AppendDataLine(SOURCE& out, PartRewrite& rewrite, uint32_t address, uint32_t value) {
+template <typename T>
+void FinishRewrite(Rewrite<T>& rewrite) {
+  rewrite.items.resize(rewrite.writeAt);
+}
+
+// The line table's four arrays under rewrite; ends is firstPart from its second entry on.
+struct TableRewrite {
+  Rewrite<uint32_t> address;
+  Rewrite<uint32_t> partCount;
+  Rewrite<std::size_t> ends;
+  Rewrite<PartText> parts;
+  std::size_t inputEnd = 0;
+};
+
+void PutLineOf(TableRewrite& rewrite, uint32_t address, uint32_t partCount) {
+  Put(rewrite.address, address);
+  Put(rewrite.partCount, partCount);
+  Put(rewrite.ends, rewrite.parts.writeAt);
+}
+
+void PutDataLine(SOURCE& body, TableRewrite& rewrite, uint32_t address, uint32_t value) {
   char text[16] = {'0', 'x'};
-  PutSlot(rewrite, StorePartText(out, std::string_view(text, FormatHex(text + 2, value, 4))));
-  out.address.push_back(address);
-  out.partCount.push_back(1);
-  out.firstPart.push_back(rewrite.writeAt);
-}
-
-void AppendLine(SOURCE& out, PartRewrite& rewrite, const SOURCE& body, std::size_t line) {
-  const std::size_t kept = KeptSlots(body, line);
-  for (std::size_t slot = 0; slot < kept; ++slot)
-    PutSlot(rewrite, TakeSlot(rewrite));
-  SkipSlots(rewrite, body.firstPart[line + 1] - body.firstPart[line] - kept);
-  out.address.push_back(body.address[line]);
-  out.partCount.push_back(body.partCount[line]);
-  out.firstPart.push_back(rewrite.writeAt);
+  Put(rewrite.parts, StorePartText(body, std::string_view(text, FormatHex(text + 2, value, 4))));
+  PutLineOf(rewrite, address, 1);
 }
 }  // namespace
 
@@ -102,40 +123,47 @@ SOURCE InsertVariables(SOURCE body, const VART& vart) {
 
   const auto lines = static_cast<std::size_t>(lineCount);
   const auto entries = static_cast<std::size_t>(entryCount);
+  const auto newLines = static_cast<std::size_t>(newCount);
   std::size_t newSlots = entries;
   for (std::size_t line = 0; line < lines; ++line) {
     if (!isDeclaration[line])
       newSlots += KeptSlots(body, line);
   }
-  SOURCE out;
-  out.address.reserve(static_cast<std::size_t>(newCount));
-  out.partCount.reserve(static_cast<std::size_t>(newCount));
-  out.firstPart.reserve(static_cast<std::size_t>(newCount) + 1);
-  out.firstPart.push_back(0);
-  out.parts = std::move(body.parts);
-  out.text = std::move(body.text);
-  PartRewrite rewrite{out.parts, out.parts.size(), 0, 0, {}};
-  if (newSlots > out.parts.size())
-    out.parts.resize(newSlots);
+  TableRewrite rewrite{
+      StartRewrite(body.address, 0, newLines), StartRewrite(body.partCount, 0, newLines),
+      StartRewrite(body.firstPart, 1, newLines + 1), StartRewrite(body.parts, 0, newSlots)};
 
   std::size_t entry = 0;
   for (std::size_t line = 0; line < lines; ++line) {
+    const uint32_t address = Take(rewrite.address);
+    const uint32_t partCount = Take(rewrite.partCount);
+    const std::size_t end = Take(rewrite.ends);
+    const std::size_t slots = end - rewrite.inputEnd;
+    rewrite.inputEnd = end;
     // Words up to the line's address come first: the tail of the declarations before it and,
     // on a tie, the word itself. A declaration's first word so takes the declaration's place.
-    while (entry < entries && vart.address[entry] <= body.address[line]) {
-      AppendDataLine(out, rewrite, vart.address[entry], vart.value[entry]);
+    while (entry < entries && vart.address[entry] <= address) {
+      PutDataLine(body, rewrite, vart.address[entry], vart.value[entry]);
       ++entry;
     }
     if (isDeclaration[line]) {
-      SkipSlots(rewrite, body.firstPart[line + 1] - body.firstPart[line]);
-    } else {
-      AppendLine(out, rewrite, body, line);
+      Skip(rewrite.parts, slots);
+      continue;
     }
+    // A kept line keeps slot 0 and its counted parts; the slots past them are never read.
+    const std::size_t kept = std::max<std::size_t>(partCount, 1);
+    for (std::size_t slot = 0; slot < kept; ++slot)
+      Put(rewrite.parts, Take(rewrite.parts));
+    Skip(rewrite.parts, slots - kept);
+    PutLineOf(rewrite, address, partCount);
   }
   for (; entry < entries; ++entry) {
-    AppendDataLine(out, rewrite, vart.address[entry], vart.value[entry]);
+    PutDataLine(body, rewrite, vart.address[entry], vart.value[entry]);
   }
-  out.parts.resize(rewrite.writeAt);
-  out.lineCount = static_cast<int32_t>(out.address.size());
-  return out;
+  FinishRewrite(rewrite.address);
+  FinishRewrite(rewrite.partCount);
+  FinishRewrite(rewrite.ends);
+  FinishRewrite(rewrite.parts);
+  body.lineCount = static_cast<int32_t>(body.address.size());
+  return body;
 }
