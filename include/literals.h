@@ -23,8 +23,8 @@ void AppendHex(std::string& out, uint32_t value, int32_t minDigits);
 // Appends value in decimal, right-aligned in a field of width blanks (0: unpadded).
 void AppendDecimal(std::string& out, int64_t value, int32_t width = 0);
 // The same two fields written at `at`, for rows built in a local array before one append;
-// each returns the end of what it wrote. Room needed: max(minDigits, 8) characters for
-// FormatHex, max(width, 20) for FormatDecimal.
+// each returns the end of the field. Room needed, and written to whatever the field's width:
+// max(minDigits, 8) characters for FormatHex, max(width, 20) for FormatDecimal.
 char* FormatHex(char* at, uint32_t value, int32_t minDigits);
 char* FormatDecimal(char* at, int64_t value, int32_t width = 0);
 // Copies text to `at` and returns the end of the copy. Inline: the fixed texts of a row are

@@ -3,13 +3,33 @@
 #include "literals.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <charconv>
+#include <cstring>
 #include <iostream>
 
 namespace {
 constexpr std::size_t kChunkSize = 1 << 16;
 constexpr char kHexDigits[] = "0123456789abcdef";
+// The room that the two formatters may always write: the widest 32-bit hexadecimal number and
+// the widest 64-bit decimal number with its sign.
+constexpr int32_t kHexRoom = 8;
+constexpr int32_t kDecimalRoom = 20;
+// "000102...feff": the two digits of every byte.
+constexpr std::array<char, 512> kHexPairs = [] {
+  std::array<char, 512> pairs{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    pairs[2 * byte] = kHexDigits[byte >> 4];
+    pairs[2 * byte + 1] = kHexDigits[byte & 0xfU];
+  }
+  return pairs;
+}();
+constexpr char kBlanks[] = "                    ";
+static_assert(sizeof kBlanks == kDecimalRoom + 1);
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 // Room for the digits of any 32-bit hexadecimal or 64-bit decimal number, sign included.
 constexpr std::size_t kFieldSize = 24;
 // Writes count fill characters at `at`.
@@ -19,36 +39,56 @@ void FillField(char* at, char fill, int32_t count) {
 }  // namespace
 
 char* FormatHex(char* at, uint32_t value, int32_t minDigits) {
-  // The digits are counted first, so they are written in place, from the right.
   const auto count = std::max<int32_t>(1, (std::bit_width(value) + 3) / 4);
   const int32_t width = std::max(count, minDigits);
-  if (width > count)
-    FillField(at, '0', width - count);
-  char* const end = at + width;
-  for (char* digit = end - count; digit != end; ++digit) {
-    const auto shift = static_cast<uint32_t>(4 * (end - digit - 1));
-    *digit = kHexDigits[(value >> shift) & 0xfU];
+  if (width > kHexRoom) {
+    FillField(at, '0', width - kHexRoom);
+    at += width - kHexRoom;
   }
-  return end;
+  // All eight digits are made, zeros in front, and the field's share of them is copied in a
+  // fixed block: what lands past the field's end is within the room and is written over later.
+  char digits[2 * kHexRoom] = {};
+  for (int32_t i = kHexRoom - 2; i >= 0; i -= 2) {
+    std::memcpy(digits + i, kHexPairs.data() + 2 * (value & 0xffU), 2);
+    value >>= 8;
+  }
+  const int32_t shown = std::min(width, kHexRoom);
+  std::memcpy(at, digits + kHexRoom - shown, kHexRoom);
+  return at + shown;
 }
 
 char* FormatDecimal(char* at, int64_t value, int32_t width) {
+  // The digits go from the right into a field of blanks, two at a time; the field's share of
+  // it is then copied in a fixed block, as in FormatHex.
   uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  int32_t length = value < 0 ? 2 : 1;
-  for (uint64_t rest = magnitude; rest >= 10; rest /= 10)
-    ++length;
-  if (width > length)
-    FillField(at, ' ', width - length);
-  char* const end = at + std::max(length, width);
-  char* digit = end;
-  do {
-    *--digit = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  char field[2 * kDecimalRoom] = {};
+  std::memcpy(field, kBlanks, kDecimalRoom);
+  char* const fieldEnd = field + kDecimalRoom;
+  char* digit = fieldEnd;
+  while (magnitude >= 100) {
+    const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+    magnitude /= 100;
+    *--digit = kDigitPairs[pair + 1];
+    *--digit = kDigitPairs[pair];
+  }
+  if (magnitude >= 10) {
+    const auto pair = static_cast<std::size_t>(magnitude) * 2;
+    *--digit = kDigitPairs[pair + 1];
+    *--digit = kDigitPairs[pair];
+  } else {
+    *--digit = static_cast<char>('0' + magnitude);
+  }
   if (value < 0)
     *--digit = '-';
-  return end;
+  const auto length = static_cast<int32_t>(fieldEnd - digit);
+  if (width > kDecimalRoom) {
+    FillField(at, ' ', width - kDecimalRoom);
+    at += width - kDecimalRoom;
+  }
+  const int32_t shown = std::min(std::max(width, length), kDecimalRoom);
+  std::memcpy(at, fieldEnd - shown, kDecimalRoom);
+  return at + shown;
 }
 
 void AppendHex(std::string& out, uint32_t value, int32_t minDigits) {

@@ -63,47 +63,68 @@ void FinishListing(std::string& out, const ListingFrame& frame) {
 
 // Room for the numbered columns of a row, each number at its widest.
 constexpr std::size_t kRowPrefixSize = 96;
-// A source row is built in a local array of this size and appended at once; a part too long
-// for what is left goes to the buffer by itself.
-constexpr std::size_t kSourceRowSize = 512;
+// A part longer than this goes to the console by itself.
+constexpr std::size_t kLongPart = 512;
+constexpr std::size_t kRowChunkSize = 1 << 16;
 
-void AppendSourceRow(std::string& out, const SOURCE& table, int32_t line) {
+// Rows are formatted straight into a fixed chunk, which goes to the console whenever the next
+// piece might not fit in what is left of it.
+struct RowBuffer {
+  std::vector<char> chunk = std::vector<char>(kRowChunkSize + kRowPrefixSize + kLongPart);
+  std::size_t used = 0;
+};
+
+void FlushRows(RowBuffer& rows) {
+  std::cout.write(rows.chunk.data(), static_cast<std::streamsize>(rows.used));
+  rows.used = 0;
+}
+
+// Ends the piece written up to `at`; returns where the next piece of up to room characters
+// goes.
+char* NextPiece(RowBuffer& rows, char* at, std::size_t room) {
+  rows.used = static_cast<std::size_t>(at - rows.chunk.data());
+  if (rows.used + room > rows.chunk.size())
+    FlushRows(rows);
+  return rows.chunk.data() + rows.used;
+}
+
+void AppendSourceRow(RowBuffer& rows, const SOURCE& table, int32_t line) {
   const auto index = static_cast<std::size_t>(line);
-  char row[kSourceRowSize];
-  char* const rowEnd = row + kSourceRowSize;
-  char* at = FormatDecimal(row, line, 7);
+  char* at = NextPiece(rows, rows.chunk.data() + rows.used, kRowPrefixSize);
+  at = FormatDecimal(at, line, 7);
   at = FormatText(at, "| 0x");
   at = FormatHex(at, table.address[index], 6);
   at = FormatText(at, " | ");
   at = FormatDecimal(at, table.partCount[index]);
   at = FormatText(at, "\t| ");
   for (uint32_t part = 0; part < table.partCount[index]; ++part) {
-    if (part > 0)
-      at = FormatText(at, "\t ");
     const std::string_view text = LinePart(table, index, part);
     // Two places stay free for the next separator, or for the closing line break.
-    if (static_cast<std::size_t>(rowEnd - at) < text.size() + 3) {
-      out.append(row, at);
-      at = row;
-    }
-    if (text.size() + 3 > kSourceRowSize) {
-      out.append(text);
+    if (text.size() + 2 > kLongPart) {
+      at = NextPiece(rows, at, kLongPart);
+      FlushRows(rows);
+      std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+      at = NextPiece(rows, rows.chunk.data(), 2);
     } else {
-      at = FormatText(at, text);
+      at = FormatText(NextPiece(rows, at, text.size() + 2), text);
     }
+    if (part + 1 < table.partCount[index])
+      at = FormatText(at, "\t ");
   }
   *at++ = '\n';
-  out.append(row, at);
+  NextPiece(rows, at, 0);
 }
 }  // namespace
 
 void ShowSource(const SOURCE& table) {
   std::string out;
   AppendOpening(out, kSourceFrame, table.lineCount);
-  for (int32_t line = 0; line < table.lineCount; ++line) {
-    AppendSourceRow(out, table, line);
-    FlushIfFull(out);
-  }
+  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+  out.clear();
+  RowBuffer rows;
+  for (int32_t line = 0; line < table.lineCount; ++line)
+    AppendSourceRow(rows, table, line);
+  FlushRows(rows);
   FinishListing(out, kSourceFrame);
 }
 

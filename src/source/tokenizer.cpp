@@ -36,11 +36,29 @@ bool SwitchesQuotes(std::string_view line, std::size_t i) {
   return line[i] == '"' && (i == 0 || line[i - 1] != '\\');
 }
 
+// ForEachPart for a line without double quotes, which never ends inside them.
+template <typename Visit>
+bool ForEachUnquotedPart(std::string_view line, Visit visit) {
+  std::size_t i = 0;
+  while (true) {
+    while (i < line.size() && IsSeparator(line[i]))
+      ++i;
+    if (i == line.size() || line[i] == '#' || line[i] == ';')
+      return false;
+    const std::size_t start = i;
+    while (i < line.size() && !IsSeparator(line[i]))
+      ++i;
+    visit(line.substr(start, i - start));
+  }
+}
+
 // Calls visit(part) for each part of one line, and returns true when the line ends inside
 // quotes, its comment included. Outside quotes every character but a separator belongs to the
 // current part, so each part is the stretch of the line since the last separator.
 template <typename Visit>
 bool ForEachPart(std::string_view line, Visit visit) {
+  if (line.find('"') == std::string_view::npos)
+    return ForEachUnquotedPart(line, visit);
   bool isInside = false;
   bool isComment = false;
   std::size_t start = 0;
