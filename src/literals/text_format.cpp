@@ -40,24 +40,30 @@ void FillField(char* at, char fill, int32_t count) {
 
 char* FormatHex(char* at, uint32_t value, int32_t minDigits) {
   const auto count = std::max<int32_t>(1, (std::bit_width(value) + 3) / 4);
-  const int32_t width = std::max(count, minDigits);
+  int32_t width = std::max(count, minDigits);
   if (width > kHexRoom) {
     FillField(at, '0', width - kHexRoom);
     at += width - kHexRoom;
+    width = kHexRoom;
   }
-  // All eight digits are made, zeros in front, and the field's share of them is copied in a
-  // fixed block: what lands past the field's end is within the room and is written over later.
-  char digits[2 * kHexRoom] = {};
-  for (int32_t i = kHexRoom - 2; i >= 0; i -= 2) {
-    std::memcpy(digits + i, kHexPairs.data() + 2 * (value & 0xffU), 2);
+  // The digits are written from the right, two at a time; digits past the value are zeros.
+  char* const end = at + width;
+  char* digit = end;
+  for (; width >= 2; width -= 2) {
+    digit -= 2;
+    std::memcpy(digit, kHexPairs.data() + 2 * (value & 0xffU), 2);
     value >>= 8;
   }
-  const int32_t shown = std::min(width, kHexRoom);
-  std::memcpy(at, digits + kHexRoom - shown, kHexRoom);
-  return at + shown;
+  if (width == 1)
+    *--digit = kHexDigits[value & 0xfU];
+  return end;
 }
 
 char* FormatDecimal(char* at, int64_t value, int32_t width) {
+  if (value >= 0 && value < 10 && width <= 1) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  }
   // The digits go from the right into a field of blanks, two at a time; the field's share of
   // it is then copied in a fixed block, as in FormatHex.
   uint64_t magnitude =

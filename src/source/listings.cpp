@@ -4,8 +4,10 @@
 // elements below a table's count are read.
 #include "source.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -88,10 +90,40 @@ char* NextPiece(RowBuffer& rows, char* at, std::size_t room) {
   return rows.chunk.data() + rows.used;
 }
 
-void AppendSourceRow(RowBuffer& rows, const SOURCE& table, int32_t line) {
+// The number of the next row, as the text of its column: right-aligned in seven places, and
+// counted up from 0 in place, digit by digit, since the rows come in order.
+struct RowNumber {
+  static constexpr std::size_t kSize = 20;
+  static constexpr std::size_t kWidth = 7;
+  // The digits end at kSize, after blanks; the rest lets a fixed block be copied from anywhere
+  // in the column.
+  char text[2 * kSize] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                          ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', '0'};
+  std::size_t first = kSize - 1;
+};
+
+// Writes the row number (room needed: 20) and counts it up.
+char* FormatRowNumber(char* at, RowNumber& number) {
+  const std::size_t shown = std::max(RowNumber::kWidth, RowNumber::kSize - number.first);
+  std::memcpy(at, number.text + RowNumber::kSize - shown, RowNumber::kSize);
+  std::size_t digit = RowNumber::kSize - 1;
+  while (number.text[digit] == '9') {
+    number.text[digit] = '0';
+    --digit;
+  }
+  if (digit < number.first) {
+    number.text[digit] = '1';
+    number.first = digit;
+  } else {
+    ++number.text[digit];
+  }
+  return at + shown;
+}
+
+void AppendSourceRow(RowBuffer& rows, const SOURCE& table, int32_t line, RowNumber& number) {
   const auto index = static_cast<std::size_t>(line);
   char* at = NextPiece(rows, rows.chunk.data() + rows.used, kRowPrefixSize);
-  at = FormatDecimal(at, line, 7);
+  at = FormatRowNumber(at, number);
   at = FormatText(at, "| 0x");
   at = FormatHex(at, table.address[index], 6);
   at = FormatText(at, " | ");
@@ -122,8 +154,9 @@ void ShowSource(const SOURCE& table) {
   std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
   out.clear();
   RowBuffer rows;
+  RowNumber number;
   for (int32_t line = 0; line < table.lineCount; ++line)
-    AppendSourceRow(rows, table, line);
+    AppendSourceRow(rows, table, line, number);
   FlushRows(rows);
   FinishListing(out, kSourceFrame);
 }
