@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "literals.h"
 
@@ -38,6 +40,10 @@ TEST(FormatHex, WritesTheFieldAndReturnsItsEnd) {
       {0x41, 4, "0041"},
       {0x1234567, 6, "1234567"},
       {0xffffffff, 0, "ffffffff"},
+      {0x12345, 0, "12345"},
+      {0x7, 5, "00007"},
+      {0xabcdef, 8, "00abcdef"},
+      {0xa, 1, "a"},
   };
   for (const auto& c : kCases) {
     char field[32];
@@ -61,4 +67,15 @@ TEST(AppendHex, FillsFieldsWiderThanAnyNumber) {
   AppendHex(out, 0xab, 30);
   AppendDecimal(out, 5, 30);
   EXPECT_EQ(std::string(28, '0') + "ab" + std::string(29, ' ') + "5", out);
+}
+
+TEST(FormatText, CopiesTextsOfEveryShortSizeAndNothingMore) {
+  const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (std::size_t size = 0; size <= source.size(); ++size) {
+    SCOPED_TRACE(size);
+    std::string field(48, '.');
+    char* end = FormatText(field.data(), std::string_view(source).substr(0, size));
+    EXPECT_EQ(field.data() + size, end);
+    EXPECT_EQ(source.substr(0, size) + std::string(48 - size, '.'), field);
+  }
 }

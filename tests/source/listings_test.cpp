@@ -127,6 +127,21 @@ TEST(ShowSource, RightAlignsTheLineIndexAndWidensALongAddress) {
             console.Text());
 }
 
+TEST(ShowSource, NumbersTheRowsOfALongTableInOrder) {
+  constexpr uint32_t kLines = 12000;
+  std::vector<Line> lines;
+  std::string rows;
+  for (uint32_t i = 0; i < kLines; ++i) {
+    lines.push_back({i, 2, {"JMP", "[L" + std::to_string(i) + "]"}});
+    char row[64];
+    std::snprintf(row, sizeof row, "%7u| 0x%06x | 2\t| JMP\t [L%u]\n", i, i, i);
+    rows += row;
+  }
+  ConsoleCapture console;
+  ShowSource(MakeSource(lines));
+  EXPECT_EQ(SourceListing(std::to_string(kLines), rows), console.Text());
+}
+
 TEST(ShowSource, ListsAnEmptyTableWithoutArrays) {
   ConsoleCapture console;
   ShowSource(SOURCE{});
