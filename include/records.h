@@ -7,8 +7,19 @@
 #include <string_view>
 #include <vector>
 
-// One part of a line: a stretch of its table's text.
+// One part of a line: a stretch of its table's text, packed into one word, the start in the
+// low kPartStartBits bits and the length above them. A part whose start or length does not fit
+// is a long part: its length field holds kLongPartMark, its start field the number of its entry
+// in the table's longParts.
 struct PartText {
+  uint64_t packed = 0;
+};
+
+constexpr uint32_t kPartStartBits = 40;
+constexpr uint64_t kPartStartLimit = uint64_t{1} << kPartStartBits;
+constexpr uint64_t kLongPartMark = (uint64_t{1} << (64 - kPartStartBits)) - 1;
+
+struct LongPart {
   std::size_t start = 0;
   std::size_t length = 0;
 };
@@ -27,10 +38,24 @@ struct SOURCE {
   // The characters of every part. A part given a new text has it appended, so the text only
   // grows and a part's stretch stays valid.
   std::string text;
+  std::vector<LongPart> longParts;
 };
 
-inline std::string_view PartView(const SOURCE& table, const PartText& part) {
-  return {table.text.data() + part.start, part.length};
+inline PartText MakePartText(SOURCE& table, std::size_t start, std::size_t length) {
+  if (start < kPartStartLimit && length < kLongPartMark)
+    return {(static_cast<uint64_t>(length) << kPartStartBits) | start};
+  table.longParts.push_back({start, length});
+  return {(kLongPartMark << kPartStartBits) | (table.longParts.size() - 1)};
+}
+
+inline std::string_view PartView(const SOURCE& table, PartText part) {
+  const std::size_t start = part.packed & (kPartStartLimit - 1);
+  const std::size_t length = part.packed >> kPartStartBits;
+  if (length == kLongPartMark) {
+    const LongPart& longPart = table.longParts[start];
+    return {table.text.data() + longPart.start, longPart.length};
+  }
+  return {table.text.data() + start, length};
 }
 
 // Part number part of one line, below its slot count.
@@ -52,7 +77,7 @@ inline void LineViews(const SOURCE& table, std::size_t line, std::vector<std::st
 // Appends newText to the table's text and returns its stretch. newText must not lie in the
 // table's own text.
 inline PartText StorePartText(SOURCE& table, std::string_view newText) {
-  const PartText part{table.text.size(), newText.size()};
+  const PartText part = MakePartText(table, table.text.size(), newText.size());
   table.text.append(newText);
   return part;
 }

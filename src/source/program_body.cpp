@@ -101,6 +101,7 @@ SOURCE CodeExtractor(SOURCE parsed) {
   body.firstPart = std::move(parsed.firstPart);
   body.parts = std::move(parsed.parts);
   body.text = std::move(parsed.text);
+  body.longParts = std::move(parsed.longParts);
   if (count == 0) {
     body.partCount.clear();
     body.firstPart.clear();

@@ -143,7 +143,8 @@ SOURCE FileToStruct(std::string text) {
       return false;
     const std::size_t first = table.parts.size();
     ForEachPart(line, [&table, base](std::string_view part) {
-      table.parts.push_back({static_cast<std::size_t>(part.data() - base), part.size()});
+      table.parts.push_back(
+          MakePartText(table, static_cast<std::size_t>(part.data() - base), part.size()));
     });
     const std::size_t partCount = table.parts.size() - first;
     if (partCount == 0)

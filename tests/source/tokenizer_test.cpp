@@ -76,3 +76,21 @@ TEST(FileToStruct, LastLineWithoutLineFeedAndEmptyText) {
   EXPECT_EQ((Lines{{"HLT"}, {"RET"}}), PartsOf(FileToStruct("HLT\nRET")));
   EXPECT_EQ(0, FileToStruct("").lineCount);
 }
+
+TEST(FileToStruct, KeepsPartsTooLongForThePackedLength) {
+  // One part just short of the packed length's limit, one at it, and the parts around them.
+  const std::string justShort(kLongPartMark - 1, 'x');
+  const std::string atLimit(kLongPartMark, 'y');
+  SOURCE table = FileToStruct("A " + justShort + " B\n" + atLimit + "\nC\n");
+  ASSERT_EQ(3, table.lineCount);
+  EXPECT_EQ((std::vector<uint32_t>{3, 1, 1}), table.partCount);
+  EXPECT_EQ("A", LinePart(table, 0, 0));
+  EXPECT_EQ(justShort, LinePart(table, 0, 1));
+  EXPECT_EQ("B", LinePart(table, 0, 2));
+  EXPECT_EQ(atLimit, LinePart(table, 1, 0));
+  EXPECT_EQ("C", LinePart(table, 2, 0));
+  // A rewritten part of that length is kept the same way.
+  SetLinePart(table, 2, 0, atLimit);
+  EXPECT_EQ(atLimit, LinePart(table, 2, 0));
+  EXPECT_EQ(atLimit, LinePart(table, 1, 0));
+}
