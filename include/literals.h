@@ -1,6 +1,10 @@
 // Number literal conversions and the number formatting every listing shares.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,8 +29,40 @@ void AppendDecimal(std::string& out, int64_t value, int32_t width = 0);
 // The same two fields written at `at`, for rows built in a local array before one append;
 // each returns the end of the field. Room needed: max(minDigits, 8) characters for FormatHex,
 // and max(width, 20) for FormatDecimal, which writes all of it whatever the field's width.
-char* FormatHex(char* at, uint32_t value, int32_t minDigits);
 char* FormatDecimal(char* at, int64_t value, int32_t width = 0);
+constexpr char kHexDigits[] = "0123456789abcdef";
+// "000102...feff": the two digits of every byte.
+inline constexpr std::array<char, 512> kHexPairs = [] {
+  std::array<char, 512> pairs{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    pairs[2 * byte] = kHexDigits[byte >> 4];
+    pairs[2 * byte + 1] = kHexDigits[byte & 0xfU];
+  }
+  return pairs;
+}();
+
+// Inline, as every row of a listing has one or more.
+inline char* FormatHex(char* at, uint32_t value, int32_t minDigits) {
+  const auto count = std::max<int32_t>(1, (std::bit_width(value) + 3) / 4);
+  int32_t width = std::max(count, minDigits);
+  if (width > 8) {
+    std::memset(at, '0', static_cast<std::size_t>(width - 8));
+    at += width - 8;
+    width = 8;
+  }
+  // The digits are written from the right, two at a time; digits past the value are zeros.
+  char* const end = at + width;
+  char* digit = end;
+  for (; width >= 2; width -= 2) {
+    digit -= 2;
+    std::memcpy(digit, kHexPairs.data() + 2 * (value & 0xffU), 2);
+    value >>= 8;
+  }
+  if (width == 1)
+    *--digit = kHexDigits[value & 0xfU];
+  return end;
+}
+
 // Copies text to `at` and returns the end of the copy. Inline: the fixed texts of a row are
 // then copied without a call, and a short part in two overlapping blocks.
 inline char* FormatText(char* at, std::string_view text) {

@@ -1,5 +1,6 @@
 // The console dialogue: name the source, run the chain of passes, offer to save the memory
 // image. Nothing in a source stops the run; the exit status is always 0.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +37,10 @@ std::string ReadSourceFile(const std::string& name) {
     raw.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
   if (file.bad())
     return {};
-  // Dropped in place: the kept bytes move to the front.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
+  // Dropped in place: the kept bytes move to the front. Until the first carriage return every
+  // byte is already in its place.
+  std::size_t kept = std::min(raw.find('\r'), raw.size());
+  for (std::size_t i = kept; i < raw.size(); ++i) {
     if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
       continue;
     raw[kept++] = raw[i];

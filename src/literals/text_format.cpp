@@ -3,27 +3,13 @@
 #include "literals.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
 #include <iostream>
 
 namespace {
 constexpr std::size_t kChunkSize = 1 << 16;
-constexpr char kHexDigits[] = "0123456789abcdef";
-// The room that the two formatters may always write: the widest 32-bit hexadecimal number and
-// the widest 64-bit decimal number with its sign.
-constexpr int32_t kHexRoom = 8;
+// The room that FormatDecimal always writes: the widest 64-bit decimal number with its sign.
 constexpr int32_t kDecimalRoom = 20;
-// "000102...feff": the two digits of every byte.
-constexpr std::array<char, 512> kHexPairs = [] {
-  std::array<char, 512> pairs{};
-  for (std::size_t byte = 0; byte < 256; ++byte) {
-    pairs[2 * byte] = kHexDigits[byte >> 4];
-    pairs[2 * byte + 1] = kHexDigits[byte & 0xfU];
-  }
-  return pairs;
-}();
 constexpr char kBlanks[] = "                    ";
 static_assert(sizeof kBlanks == kDecimalRoom + 1);
 constexpr char kDigitPairs[] =
@@ -38,34 +24,13 @@ void FillField(char* at, char fill, int32_t count) {
 }
 }  // namespace
 
-char* FormatHex(char* at, uint32_t value, int32_t minDigits) {
-  const auto count = std::max<int32_t>(1, (std::bit_width(value) + 3) / 4);
-  int32_t width = std::max(count, minDigits);
-  if (width > kHexRoom) {
-    FillField(at, '0', width - kHexRoom);
-    at += width - kHexRoom;
-    width = kHexRoom;
-  }
-  // The digits are written from the right, two at a time; digits past the value are zeros.
-  char* const end = at + width;
-  char* digit = end;
-  for (; width >= 2; width -= 2) {
-    digit -= 2;
-    std::memcpy(digit, kHexPairs.data() + 2 * (value & 0xffU), 2);
-    value >>= 8;
-  }
-  if (width == 1)
-    *--digit = kHexDigits[value & 0xfU];
-  return end;
-}
-
 char* FormatDecimal(char* at, int64_t value, int32_t width) {
   if (value >= 0 && value < 10 && width <= 1) {
     *at = static_cast<char>('0' + value);
     return at + 1;
   }
   // The digits go from the right into a field of blanks, two at a time; the field's share of
-  // it is then copied in a fixed block, as in FormatHex.
+  // it is then copied in a fixed block.
   uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   char field[2 * kDecimalRoom] = {};

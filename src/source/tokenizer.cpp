@@ -91,9 +91,7 @@ std::string RemoveEmptyLines(std::string text) {
     if (end == std::string::npos)
       end = text.size();
     const std::string_view line(text.data() + start, end - start);
-    bool isBlank = true;
-    for (const char c : line)
-      isBlank = isBlank && IsBlankOrTab(c);
+    const bool isBlank = std::all_of(line.begin(), line.end(), IsBlankOrTab);
     if (!isBlank && line[0] != '#' && line[0] != ';') {
       // Until a line is dropped every line is already in its place.
       if (kept != start)
