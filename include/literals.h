@@ -29,7 +29,15 @@ void AppendDecimal(std::string& out, int64_t value, int32_t width = 0);
 // The same two fields written at `at`, for rows built in a local array before one append;
 // each returns the end of the field. Room needed: max(minDigits, 8) characters for FormatHex,
 // and max(width, 20) for FormatDecimal, which writes all of it whatever the field's width.
-char* FormatDecimal(char* at, int64_t value, int32_t width = 0);
+char* FormatDecimalField(char* at, int64_t value, int32_t width);
+// Inline for the one-digit counts that most rows have.
+inline char* FormatDecimal(char* at, int64_t value, int32_t width = 0) {
+  if (value >= 0 && value < 10 && width <= 1) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  }
+  return FormatDecimalField(at, value, width);
+}
 constexpr char kHexDigits[] = "0123456789abcdef";
 // "000102...feff": the two digits of every byte.
 inline constexpr std::array<char, 512> kHexPairs = [] {

@@ -4,6 +4,8 @@
 // otherwise yields the codeword 0 after a report.
 #include "encoder.h"
 
+#include <array>
+#include <cstddef>
 #include <iostream>
 
 #include "literals.h"
@@ -71,7 +73,6 @@ constexpr AliasRow kSpecialRegisterAliases[] = {
     {"OP", "s4"},  {"OS", "s5"}, {"IP", "s6"}, {"IS", "s7"},
 };
 
-// Every mnemonic of a row starts with the same letter, so most rows are passed over on it.
 // The first letters of the aliases above.
 constexpr std::string_view kAliasInitials = "HISPO";
 
@@ -83,6 +84,34 @@ constexpr bool IsEveryAliasInitialListed() {
   return true;
 }
 static_assert(IsEveryAliasInitialListed(), "an alias would never be replaced");
+
+// Every mnemonic of a row starts with the same letter, so most rows are passed over on it,
+// and only the rows between the first and the last of a letter are compared at all.
+constexpr bool DoesEveryRowKeepItsLetter() {
+  for (const InstructionRow& row : kInstructionSet) {
+    if (!row.secondMnemonic.empty() && row.secondMnemonic[0] != row.mnemonic[0])
+      return false;
+  }
+  return true;
+}
+static_assert(DoesEveryRowKeepItsLetter(),
+              "a second mnemonic would be looked for by its row's letter");
+
+struct RowRange {
+  std::size_t first = 0;
+  std::size_t end = 0;
+};
+
+constexpr std::array<RowRange, 256> kRowsByLetter = [] {
+  std::array<RowRange, 256> ranges{};
+  for (std::size_t i = 0; i < std::size(kInstructionSet); ++i) {
+    RowRange& range = ranges[static_cast<unsigned char>(kInstructionSet[i].mnemonic[0])];
+    if (range.end == 0)
+      range.first = i;
+    range.end = i + 1;
+  }
+  return ranges;
+}();
 
 bool RowMatches(const InstructionRow& row, std::string_view mnemonic) {
   if (mnemonic.empty() || mnemonic[0] != row.mnemonic[0])
@@ -123,7 +152,10 @@ uint32_t Convert(std::span<const std::string_view> parts, int32_t partCount, int
   EchoLine(parts, partCount, lineIndex);
   // A line without parts still has its part 0 compared: it may hold a label's text.
   const std::string_view mnemonic = parts[0];
-  for (const InstructionRow& row : kInstructionSet) {
+  const RowRange range =
+      mnemonic.empty() ? RowRange{} : kRowsByLetter[static_cast<unsigned char>(mnemonic[0])];
+  for (std::size_t i = range.first; i < range.end; ++i) {
+    const InstructionRow& row = kInstructionSet[i];
     if (!RowMatches(row, mnemonic))
       continue;
     if (row.encoder == nullptr)

@@ -24,11 +24,7 @@ void FillField(char* at, char fill, int32_t count) {
 }
 }  // namespace
 
-char* FormatDecimal(char* at, int64_t value, int32_t width) {
-  if (value >= 0 && value < 10 && width <= 1) {
-    *at = static_cast<char>('0' + value);
-    return at + 1;
-  }
+char* FormatDecimalField(char* at, int64_t value, int32_t width) {
   // The digits go from the right into a field of blanks, two at a time; the field's share of
   // it is then copied in a fixed block.
   uint64_t magnitude =

@@ -39,6 +39,9 @@ int64_t CheckedCount(int32_t wordsPerElement, int64_t elementCount) {
 }  // namespace
 
 bool IsVariableDirective(std::string_view part) {
+  // Most parts are passed over on their first character.
+  if (part.empty() || part[0] != '.')
+    return false;
   for (const DirectiveRow& row : kDirectives) {
     if (row.directive == part)
       return true;
