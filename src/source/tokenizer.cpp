@@ -112,38 +112,30 @@ std::string RemoveEmptyLines(std::string text) {
 }
 
 SOURCE FileToStruct(std::string text) {
-  // The lines and their slots are counted first, so that every array is allocated once. The
-  // count ends before a line that ends inside quotes, where parsing stops.
-  std::size_t lineCount = 0;
-  std::size_t slotCount = 0;
-  bool isQuoteOpen = false;
-  ForEachLine(text, [&](std::string_view line) {
-    std::size_t count = 0;
-    isQuoteOpen = ForEachPart(line, [&count](std::string_view) { ++count; });
-    if (isQuoteOpen)
-      return false;
-    ++lineCount;
-    slotCount += std::max<std::size_t>(count, 1);
-    return true;
-  });
-  // The parts are stretches of the text itself, which the table keeps. The arrays get room
-  // for half as many lines and slots again, so that the data lines that later take the
-  // declarations' places fit in without a copy; room that is never written costs no memory.
+  // Room for every line, four parts a line and, as much again, half of that, so that the data
+  // lines that later take the declarations' places usually fit in without a copy. Room that is
+  // never written costs no memory; a table that needs more grows.
+  const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  const std::size_t lineRoom = breaks + 1 + (breaks + 1) / 2;
   SOURCE table;
   table.text = std::move(text);
-  table.address.reserve(lineCount + lineCount / 2);
-  table.partCount.reserve(lineCount + lineCount / 2);
-  table.firstPart.reserve(lineCount + lineCount / 2 + 1);
-  table.parts.reserve(slotCount + slotCount / 2);
+  table.address.reserve(lineRoom);
+  table.partCount.reserve(lineRoom);
+  table.firstPart.reserve(lineRoom + 1);
+  table.parts.reserve(4 * lineRoom);
+  // The parts are stretches of the text itself, which the table keeps.
   const char* const base = table.text.data();
-  ForEachLine(table.text, [&table, base, lineCount](std::string_view line) {
-    if (static_cast<std::size_t>(table.lineCount) == lineCount)
-      return false;
+  bool isQuoteOpen = false;
+  ForEachLine(table.text, [&table, base, &isQuoteOpen](std::string_view line) {
     const std::size_t first = table.parts.size();
-    ForEachPart(line, [&table, base](std::string_view part) {
+    isQuoteOpen = ForEachPart(line, [&table, base](std::string_view part) {
       table.parts.push_back(
           MakePartText(table, static_cast<std::size_t>(part.data() - base), part.size()));
     });
+    if (isQuoteOpen) {
+      table.parts.resize(first);
+      return false;
+    }
     const std::size_t partCount = table.parts.size() - first;
     if (partCount == 0)
       table.parts.emplace_back();
