@@ -68,11 +68,16 @@ constexpr std::size_t kRowPrefixSize = 96;
 // A part longer than this goes to the console by itself.
 constexpr std::size_t kLongPart = 512;
 constexpr std::size_t kRowChunkSize = 1 << 16;
+// Room is made once for the whole of a row of up to this many parts, and part by part beyond.
+constexpr std::size_t kFewParts = 8;
+// The room for one part of a row: the part and its separator, or the closing line break.
+constexpr std::size_t kPartRoom = kLongPart + 2;
 
 // Rows are formatted straight into a fixed chunk, which goes to the console whenever the next
 // piece might not fit in what is left of it.
 struct RowBuffer {
-  std::vector<char> chunk = std::vector<char>(kRowChunkSize + kRowPrefixSize + kLongPart);
+  std::vector<char> chunk =
+      std::vector<char>(kRowChunkSize + kRowPrefixSize + kFewParts * kPartRoom);
   std::size_t used = 0;
 };
 
@@ -122,25 +127,30 @@ char* FormatRowNumber(char* at, RowNumber& number) {
 
 void AppendSourceRow(RowBuffer& rows, const SOURCE& table, int32_t line, RowNumber& number) {
   const auto index = static_cast<std::size_t>(line);
-  char* at = NextPiece(rows, rows.chunk.data() + rows.used, kRowPrefixSize);
+  const uint32_t partCount = table.partCount[index];
+  const bool isFewParts = partCount <= kFewParts;
+  char* at = NextPiece(rows, rows.chunk.data() + rows.used,
+                       kRowPrefixSize + (isFewParts ? partCount * kPartRoom : 0));
   at = FormatRowNumber(at, number);
   at = FormatText(at, "| 0x");
   at = FormatHex(at, table.address[index], 6);
   at = FormatText(at, " | ");
-  at = FormatDecimal(at, table.partCount[index]);
+  at = FormatDecimal(at, partCount);
   at = FormatText(at, "\t| ");
-  for (uint32_t part = 0; part < table.partCount[index]; ++part) {
-    const std::string_view text = LinePart(table, index, part);
-    // Two places stay free for the next separator, or for the closing line break.
-    if (text.size() + 2 > kLongPart) {
-      at = NextPiece(rows, at, kLongPart);
+  const PartText* const parts = table.parts.data() + table.firstPart[index];
+  for (uint32_t part = 0; part < partCount; ++part) {
+    const std::string_view text = PartView(table, parts[part]);
+    if (text.size() + 2 > kPartRoom) {
+      at = NextPiece(rows, at, kPartRoom);
       FlushRows(rows);
       std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-      at = NextPiece(rows, rows.chunk.data(), 2);
+      at = rows.chunk.data();
     } else {
-      at = FormatText(NextPiece(rows, at, text.size() + 2), text);
+      if (!isFewParts)
+        at = NextPiece(rows, at, kPartRoom);
+      at = FormatText(at, text);
     }
-    if (part + 1 < table.partCount[index])
+    if (part + 1 < partCount)
       at = FormatText(at, "\t ");
   }
   *at++ = '\n';
