@@ -76,9 +76,18 @@ constexpr AliasRow kSpecialRegisterAliases[] = {
 // The first letters of the aliases above.
 constexpr std::string_view kAliasInitials = "HISPO";
 
+// True when set holds c; a plain loop, as the sets are a few letters long.
+constexpr bool IsOneOf(std::string_view set, char c) {
+  for (const char member : set) {
+    if (member == c)
+      return true;
+  }
+  return false;
+}
+
 constexpr bool IsEveryAliasInitialListed() {
   for (const AliasRow& row : kSpecialRegisterAliases) {
-    if (kAliasInitials.find(row.alias[0]) == std::string_view::npos)
+    if (!IsOneOf(kAliasInitials, row.alias[0]))
       return false;
   }
   return true;
@@ -173,7 +182,7 @@ void SpRegNameSubstitution(std::span<std::string_view> parts, int32_t partCount)
   for (int32_t i = 0; i < partCount; ++i) {
     std::string_view& part = parts[static_cast<std::size_t>(i)];
     // Register operands and numbers are passed over on their first letter.
-    if (part.empty() || kAliasInitials.find(part[0]) == std::string_view::npos)
+    if (part.empty() || !IsOneOf(kAliasInitials, part[0]))
       continue;
     for (const AliasRow& row : kSpecialRegisterAliases) {
       if (part != row.alias)
@@ -190,7 +199,7 @@ void PrintLineError(int32_t lineIndex, std::string_view first, std::string_view 
 }
 
 bool IsRegisterOperand(std::string_view part, std::string_view banks) {
-  return part.size() == 2 && banks.find(part[0]) != std::string_view::npos;
+  return part.size() == 2 && IsOneOf(banks, part[0]);
 }
 
 uint32_t DigitValue(char digit) {
