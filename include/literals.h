@@ -51,6 +51,15 @@ inline constexpr std::array<char, 512> kHexPairs = [] {
 
 // Inline, as every row of a listing has one or more.
 inline char* FormatHex(char* at, uint32_t value, int32_t minDigits) {
+  // The fields of the listings and the image, when the value fills them at most: two digits
+  // at a time, unrolled.
+  if ((minDigits == 4 && value <= 0xffffU) || (minDigits == 6 && value <= 0xffffffU)) {
+    for (int32_t pair = minDigits / 2 - 1; pair >= 0; --pair) {
+      std::memcpy(at + 2 * pair, kHexPairs.data() + 2 * (value & 0xffU), 2);
+      value >>= 8;
+    }
+    return at + minDigits;
+  }
   const auto count = std::max<int32_t>(1, (std::bit_width(value) + 3) / 4);
   int32_t width = std::max(count, minDigits);
   if (width > 8) {
