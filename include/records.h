@@ -63,10 +63,6 @@ inline std::string_view LinePart(const SOURCE& table, std::size_t line, std::siz
   return PartView(table, table.parts[table.firstPart[line] + part]);
 }
 
-inline std::size_t SlotCount(const SOURCE& table, std::size_t line) {
-  return table.firstPart[line + 1] - table.firstPart[line];
-}
-
 // The slots of one line, as views for the passes that take a line's array of parts.
 inline void LineViews(const SOURCE& table, std::size_t line, std::vector<std::string_view>& views) {
   views.clear();
