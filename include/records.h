@@ -38,6 +38,7 @@ struct SOURCE {
   // The characters of every part. A part given a new text has it appended, so the text only
   // grows and a part's stretch stays valid.
   std::string text;
+  // The stretches of the long parts, by number.
   std::vector<LongPart> longParts;
 };
 
