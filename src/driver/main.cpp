@@ -16,8 +16,11 @@
 
 namespace {
 // The whole file as bytes, each carriage return that ends a line dropped; empty when it
-// cannot be read.
+// cannot be read or no file can have its name.
 std::string ReadSourceFile(const std::string& name) {
+  // The system would read the name only up to a NUL, so no file has a name that holds one.
+  if (name.find('\0') != std::string::npos)
+    return {};
   std::ifstream file(name, std::ios::binary);
   if (!file)
     return {};
@@ -47,16 +50,6 @@ std::string ReadSourceFile(const std::string& name) {
   }
   raw.resize(kept);
   return raw;
-}
-
-// True when the image reached the file whole.
-bool WriteImageFile(const std::string& name, const std::string& image) {
-  std::ofstream file(name, std::ios::binary | std::ios::trunc);
-  if (!file)
-    return false;
-  file.write(image.data(), static_cast<std::streamsize>(image.size()));
-  file.close();
-  return !file.fail();
 }
 
 // One word typed at a prompt; empty at the end of input.

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "file_bytes.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -36,16 +36,6 @@ struct RunResult {
   std::string transcript;
   std::string errors;
 };
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Runs asm16 in a folder of its own, removed afterwards.
 RunResult RunProgram(const HostileCase& c) {
