@@ -1,0 +1,140 @@
+// The line table's storage rules: how lines are built, where their slots lie, that slot 0
+// exists on every line, that the text only grows, and the room made before a table is filled.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "line_table.h"
+#include "records.h"
+#include "table_builders.h"
+
+using Lines = std::vector<std::vector<std::string>>;
+
+TEST(LineTable, FirstPartHasOneEntryMoreThanThereAreLinesOrNone) {
+  const SOURCE empty = MakeLineTable("", 0);
+  EXPECT_EQ(0, empty.lineCount);
+  EXPECT_TRUE(empty.firstPart.empty());
+
+  SOURCE table;
+  AppendNewPart(table, "LD");
+  AppendNewPart(table, "a1");
+  CloseLine(table, 0x10, 2);
+  AppendNewPart(table, "HLT");
+  CloseLine(table, 0x11, 1);
+  EXPECT_EQ(2, table.lineCount);
+  EXPECT_EQ((std::vector<std::size_t>{0, 2, 3}), table.firstPart);
+  EXPECT_EQ((std::vector<uint32_t>{0x10, 0x11}), table.address);
+  EXPECT_EQ((std::vector<uint32_t>{2, 1}), table.partCount);
+  EXPECT_EQ(2U, LineSlots(table, 0).size());
+  EXPECT_EQ("a1", LinePart(table, 0, 1));
+  EXPECT_EQ("HLT", LinePart(table, 1, 0));
+}
+
+TEST(LineTable, EveryLineHasASlotZero) {
+  SOURCE table;
+  CloseLine(table, 0, 0);
+  AppendNewPart(table, "here:");
+  CloseLine(table, 1, 0);
+  ASSERT_EQ(2, table.lineCount);
+  // A line closed without parts gets an empty slot 0; one whose parts are not counted keeps
+  // them, and its slot 0 is still read.
+  ASSERT_EQ(1U, LineSlots(table, 0).size());
+  EXPECT_EQ("", LinePart(table, 0, 0));
+  ASSERT_EQ(1U, LineSlots(table, 1).size());
+  EXPECT_EQ("here:", LinePart(table, 1, 0));
+  EXPECT_EQ((std::vector<uint32_t>{0, 0}), table.partCount);
+}
+
+TEST(LineTable, SlotsPastThePartCountStayInTheLine) {
+  SOURCE table;
+  AppendLine(table, 0, 1, {"JMP", "[0x12]", "x"});
+  EXPECT_EQ(1U, table.partCount[0]);
+  EXPECT_EQ((std::vector<std::string>{"JMP", "[0x12]", "x"}), SlotsOf(table, 0));
+  EXPECT_EQ(Lines{{"JMP"}}, PartsOf(table));
+  std::vector<std::string_view> views;
+  LineViews(table, 0, views);
+  EXPECT_EQ((std::vector<std::string_view>{"JMP", "[0x12]", "x"}), views);
+}
+
+TEST(LineTable, PartsAreStretchesOfTheTablesOwnText) {
+  // Long enough that moving the text into the table keeps its characters where they are.
+  const std::string source = "LD a1 b2\n" + std::string(64, ';') + "\n";
+  std::string text = source;
+  const char* const characters = text.data();
+  SOURCE table = MakeLineTable(std::move(text), 2);
+  const std::string_view kept = TableText(table);
+  ASSERT_EQ(characters, kept.data());
+  AppendPart(table, kept.substr(0, 2));
+  AppendPart(table, kept.substr(3, 2));
+  CloseLine(table, 0, 2);
+  EXPECT_EQ(kept.data(), LinePart(table, 0, 0).data());
+  EXPECT_EQ(kept.data() + 3, LinePart(table, 0, 1).data());
+  EXPECT_EQ("a1", LinePart(table, 0, 1));
+  EXPECT_EQ(source, TableText(table));
+}
+
+TEST(LineTable, TheTextOnlyGrowsSoEveryPartKeepsItsText) {
+  SOURCE table = MakeSource({{"LD", "a1", "N"}, {"JMP", "[M]"}});
+  const std::size_t size = TableText(table).size();
+  SetLinePart(table, 0, 2, "0x05");
+  EXPECT_EQ(size + 4, TableText(table).size());
+  // Many more texts, so that the text moves: every part still names its own characters.
+  for (int i = 0; i < 1000; ++i)
+    SetLinePart(table, 1, 1, "[0x" + std::to_string(i) + "]");
+  EXPECT_EQ((Lines{{"LD", "a1", "0x05"}, {"JMP", "[0x999]"}}), PartsOf(table));
+  EXPECT_EQ("0x05", TableText(table).substr(size, 4));
+}
+
+TEST(LineTable, DropOpenLineDropsOnlyThePartsOfTheLineNotClosed) {
+  SOURCE table;
+  DropOpenLine(table);
+  AppendNewPart(table, "HLT");
+  CloseLine(table, 0, 1);
+  AppendNewPart(table, ".BYTE");
+  AppendNewPart(table, "\"ab");
+  DropOpenLine(table);
+  AppendNewPart(table, "RET");
+  CloseLine(table, 1, 1);
+  EXPECT_EQ((Lines{{"HLT"}, {"RET"}}), PartsOf(table));
+  EXPECT_EQ((std::vector<std::size_t>{0, 1, 2}), table.firstPart);
+}
+
+TEST(LineTable, KeepsPartsTooLongForThePackedLength) {
+  const std::string atLimit(kLongPartMark, 'y');
+  SOURCE table;
+  AppendNewPart(table, "A");
+  AppendNewPart(table, atLimit);
+  AppendNewPart(table, "B");
+  CloseLine(table, 0, 3);
+  EXPECT_EQ(1U, table.longParts.size());
+  EXPECT_EQ(atLimit, LinePart(table, 0, 1));
+  EXPECT_EQ("B", LinePart(table, 0, 2));
+}
+
+TEST(LineTable, RoomIsMadeForHalfAsMuchAgain) {
+  const struct {
+    std::uintmax_t fileSize;
+    std::size_t room;
+  } kTexts[] = {{0, 1}, {1, 2}, {10, 16}, {1001, 1502}};
+  for (const auto& c : kTexts) {
+    SCOPED_TRACE(c.fileSize);
+    std::string text;
+    ReserveSourceText(text, c.fileSize);
+    EXPECT_LE(c.room, text.capacity());
+  }
+  // A size the text could never hold makes no room, and no fault.
+  std::string text;
+  ReserveSourceText(text, UINTMAX_MAX);
+  EXPECT_GT(std::size_t{1000}, text.capacity());
+
+  const SOURCE table = MakeLineTable("HLT\n", 1000);
+  EXPECT_EQ(0, table.lineCount);
+  EXPECT_LE(1500U, table.address.capacity());
+  EXPECT_LE(1500U, table.partCount.capacity());
+  EXPECT_LE(1501U, table.firstPart.capacity());
+  EXPECT_LE(6000U, table.parts.capacity());
+  EXPECT_EQ("HLT\n", TableText(table));
+}
