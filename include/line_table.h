@@ -68,3 +68,8 @@ void DropOpenLine(SOURCE& table);
 PartText StorePartText(SOURCE& table, std::string_view newText);
 // Gives one slot of a line a new text.
 void SetLinePart(SOURCE& table, std::size_t line, std::size_t part, std::string_view newText);
+// Drops slot 0 of a line of at least one part: the later parts move one place to the front.
+// The slot left behind keeps its text, so a line of one part still shows it in slot 0.
+void DropFirstSlot(SOURCE& table, std::size_t line);
+// Keeps only the count lines from line first on, each at address; the rest are dropped.
+void KeepLines(SOURCE& table, std::size_t first, std::size_t count, uint32_t address);

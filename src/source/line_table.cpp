@@ -42,3 +42,35 @@ void DropOpenLine(SOURCE& table) {
 void SetLinePart(SOURCE& table, std::size_t line, std::size_t part, std::string_view newText) {
   table.parts[table.firstPart[line] + part] = StorePartText(table, newText);
 }
+
+void DropFirstSlot(SOURCE& table, std::size_t line) {
+  PartText* const slots = table.parts.data() + table.firstPart[line];
+  uint32_t& partCount = table.partCount[line];
+  for (uint32_t i = 0; i + 1 < partCount; ++i)
+    slots[i] = slots[i + 1];
+  --partCount;
+}
+
+void KeepLines(SOURCE& table, std::size_t first, std::size_t count, uint32_t address) {
+  table.lineCount = static_cast<int32_t>(count);
+  table.address.assign(count, address);
+  if (count == 0) {
+    table.partCount.clear();
+    table.firstPart.clear();
+    table.parts.clear();
+    return;
+  }
+  // The lines after the kept ones go first, so that only the kept lines' parts move; they move
+  // within their own arrays, so a large table is not held twice.
+  const auto start = static_cast<std::ptrdiff_t>(first);
+  table.partCount.resize(first + count);
+  table.partCount.erase(table.partCount.begin(), table.partCount.begin() + start);
+  table.firstPart.resize(first + count + 1);
+  table.parts.resize(table.firstPart.back());
+  const std::size_t firstSlot = table.firstPart[first];
+  table.parts.erase(table.parts.begin(),
+                    table.parts.begin() + static_cast<std::ptrdiff_t>(firstSlot));
+  table.firstPart.erase(table.firstPart.begin(), table.firstPart.begin() + start);
+  for (std::size_t& slot : table.firstPart)
+    slot -= firstSlot;
+}

@@ -4,7 +4,6 @@
 
 #include <iostream>
 #include <string_view>
-#include <utility>
 
 #include "literals.h"
 
@@ -89,35 +88,10 @@ SOURCE CodeExtractor(SOURCE parsed) {
   if (!isEndFound)
     std::cout << "\nCodeExtrator ERROR!!!: no .END statement is found!\n";
 
-  // The body takes over the parsed table's arrays, its lines moved to the front, so a large
-  // source is not held twice.
-  SOURCE body;
+  // The body is the parsed table itself, its lines moved to the front, so a large source is
+  // not held twice.
   const int32_t lineCount = endLine > startLine ? endLine - startLine : 0;
-  const auto count = static_cast<std::size_t>(lineCount);
-  body.lineCount = lineCount;
-  body.address = std::move(parsed.address);
-  body.address.assign(count, startAddress);
-  body.partCount = std::move(parsed.partCount);
-  body.firstPart = std::move(parsed.firstPart);
-  body.parts = std::move(parsed.parts);
-  body.text = std::move(parsed.text);
-  body.longParts = std::move(parsed.longParts);
-  if (count == 0) {
-    body.partCount.clear();
-    body.firstPart.clear();
-    body.parts.clear();
-    return body;
-  }
-  // Lines after the body go first, so that only the body's parts move.
-  const auto start = static_cast<std::size_t>(startLine);
-  body.partCount.resize(start + count);
-  body.partCount.erase(body.partCount.begin(), body.partCount.begin() + startLine);
-  body.firstPart.resize(start + count + 1);
-  body.parts.resize(body.firstPart.back());
-  const std::size_t firstSlot = body.firstPart[start];
-  body.parts.erase(body.parts.begin(), body.parts.begin() + static_cast<std::ptrdiff_t>(firstSlot));
-  body.firstPart.erase(body.firstPart.begin(), body.firstPart.begin() + startLine);
-  for (std::size_t& first : body.firstPart)
-    first -= firstSlot;
-  return body;
+  KeepLines(parsed, static_cast<std::size_t>(startLine), static_cast<std::size_t>(lineCount),
+            startAddress);
+  return parsed;
 }

@@ -138,3 +138,64 @@ TEST(LineTable, RoomIsMadeForHalfAsMuchAgain) {
   EXPECT_LE(6000U, table.parts.capacity());
   EXPECT_EQ("HLT\n", TableText(table));
 }
+
+TEST(DropFirstSlot, MovesTheLaterPartsToTheFrontAndLeavesTheLastSlotAsItWas) {
+  SOURCE table = MakeSource({{"loop:", "ADD", "a1", "b2"}, {"here:"}, {"a:", "b:", "HLT"}});
+  for (std::size_t line = 0; line < 3; ++line)
+    DropFirstSlot(table, line);
+  EXPECT_EQ((Lines{{"ADD", "a1", "b2"}, {}, {"b:", "HLT"}}), PartsOf(table));
+  // Every line keeps its slots; the one left behind keeps its text.
+  EXPECT_EQ((std::vector<std::string>{"ADD", "a1", "b2", "b2"}), SlotsOf(table, 0));
+  EXPECT_EQ((std::vector<std::string>{"here:"}), SlotsOf(table, 1));
+  EXPECT_EQ((std::vector<std::string>{"b:", "HLT", "HLT"}), SlotsOf(table, 2));
+  EXPECT_EQ((std::vector<uint32_t>{3, 0, 2}), table.partCount);
+}
+
+TEST(KeepLines, KeepsAStretchOfLinesAtOneAddress) {
+  const Lines lines = {{".ORG", "0x10"}, {"ADD", "a1", "b2"}, {}, {"HLT"}, {".END"}, {"RET"}};
+  const struct {
+    std::size_t first;
+    std::size_t count;
+    Lines kept;
+  } kCases[] = {
+      {1, 3, {{"ADD", "a1", "b2"}, {}, {"HLT"}}},
+      {0, 6, lines},
+      {5, 1, {{"RET"}}},
+      {0, 1, {{".ORG", "0x10"}}},
+      {2, 0, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.count));
+    SOURCE table = MakeSource(lines, 7);
+    KeepLines(table, c.first, c.count, 0x100);
+    EXPECT_EQ(static_cast<int32_t>(c.count), table.lineCount);
+    EXPECT_EQ(c.kept, PartsOf(table));
+    EXPECT_EQ(std::vector<uint32_t>(c.count, 0x100), table.address);
+    EXPECT_EQ(c.count, table.partCount.size());
+    // One entry more than there are lines, counted from the first kept slot; none when empty.
+    if (c.count == 0) {
+      EXPECT_TRUE(table.firstPart.empty());
+    } else {
+      ASSERT_EQ(c.count + 1, table.firstPart.size());
+      EXPECT_EQ(0U, table.firstPart[0]);
+    }
+  }
+}
+
+TEST(KeepLines, KeepsEverySlotOfAKeptLineInTheSameArrays) {
+  SOURCE table;
+  AppendLine(table, 0, 1, {".ORG", "0x10"});
+  AppendLine(table, 0, 1, {"JMP", "[0x12]", "x"});
+  AppendLine(table, 0, 0, {"here:"});
+  AppendLine(table, 0, 1, {".END"});
+  const PartText* const parts = table.parts.data();
+  const std::uint32_t* const partCounts = table.partCount.data();
+  KeepLines(table, 1, 2, 0x10);
+  // The lines moved within their own arrays: the table is never held twice.
+  EXPECT_EQ(parts, table.parts.data());
+  EXPECT_EQ(partCounts, table.partCount.data());
+  EXPECT_EQ((std::vector<std::string>{"JMP", "[0x12]", "x"}), SlotsOf(table, 0));
+  EXPECT_EQ((std::vector<std::string>{"here:"}), SlotsOf(table, 1));
+  EXPECT_EQ((std::vector<uint32_t>{1, 0}), table.partCount);
+  EXPECT_EQ((std::vector<std::size_t>{0, 3, 4}), table.firstPart);
+}
