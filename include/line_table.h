@@ -19,8 +19,10 @@
 //   that is never written costs no memory; a table that needs more grows.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -63,9 +65,6 @@ void AppendNewPart(SOURCE& table, std::string_view text);
 void DropOpenLine(SOURCE& table);
 
 // Changing lines.
-// Appends newText to the table's text and returns its stretch. newText must not lie in the
-// table's own text.
-PartText StorePartText(SOURCE& table, std::string_view newText);
 // Gives one slot of a line a new text.
 void SetLinePart(SOURCE& table, std::size_t line, std::size_t part, std::string_view newText);
 // Drops slot 0 of a line of at least one part: the later parts move one place to the front.
@@ -73,3 +72,59 @@ void SetLinePart(SOURCE& table, std::size_t line, std::size_t part, std::string_
 void DropFirstSlot(SOURCE& table, std::size_t line);
 // Keeps only the count lines from line first on, each at address; the rest are dropped.
 void KeepLines(SOURCE& table, std::size_t first, std::size_t count, uint32_t address);
+
+// Slots of a line that carry something: its counted parts, and slot 0 on a line without any.
+constexpr std::size_t KeptSlots(uint32_t partCount) {
+  return std::max<std::size_t>(partCount, 1);
+}
+
+// A rewrite of a table's lines in their own arrays, from the first line on: each line is taken,
+// then put back or skipped, and new lines of one part (data lines) go in between. Writes start
+// at the front, and the lines and slots still to be read lie further back by as much as the
+// table grows; a line or slot that a write reaches before it is read is set aside first, until
+// it is read. A large table is so never held twice, and the rewrite is linear.
+struct LineRewrite {
+  // One line's entries in the line arrays, as set aside.
+  struct LineEntries {
+    uint32_t address = 0;
+    uint32_t partCount = 0;
+    std::size_t end = 0;
+  };
+  SOURCE& table;
+  std::size_t inputLines = 0;
+  std::size_t inputSlots = 0;
+  // How far the lines and the slots still to be read lie behind their own places.
+  std::size_t lineLead = 0;
+  std::size_t slotLead = 0;
+  std::size_t linesRead = 0;
+  std::size_t linesWritten = 0;
+  // Slot numbers of the table as it was given.
+  std::size_t slotsRead = 0;
+  std::size_t slotsWritten = 0;
+  // The lines and slots set aside, in order: those from the next one read on.
+  std::deque<LineEntries> asideLines{};
+  std::deque<PartText> asideSlots{};
+};
+
+// A line as it was taken: its slots are still to be put back or skipped.
+struct TakenLine {
+  uint32_t address = 0;
+  uint32_t partCount = 0;
+  std::size_t slotCount = 0;
+  // Its slot 0, until a data line is put (the text may move then).
+  std::string_view first;
+};
+
+// Starts a rewrite of every line of table into lineCount lines of slotCount slots in all (a
+// rewrite of another size is right too, only slower).
+LineRewrite StartLineRewrite(SOURCE& table, std::size_t lineCount, std::size_t slotCount);
+// Takes the next line; PutLine or SkipLine comes before the next take.
+TakenLine TakeLine(LineRewrite& rewrite);
+// Puts the taken line back with its kept slots; the slots past them are dropped.
+void PutLine(LineRewrite& rewrite, const TakenLine& line);
+// Drops the taken line.
+void SkipLine(LineRewrite& rewrite, const TakenLine& line);
+// Puts a new line of the one part text.
+void PutDataLine(LineRewrite& rewrite, uint32_t address, std::string_view text);
+// Ends the rewrite once every line is taken: the table holds the lines put.
+void FinishLineRewrite(LineRewrite& rewrite);

@@ -199,3 +199,208 @@ TEST(KeepLines, KeepsEverySlotOfAKeptLineInTheSameArrays) {
   EXPECT_EQ((std::vector<uint32_t>{1, 0}), table.partCount);
   EXPECT_EQ((std::vector<std::size_t>{0, 3, 4}), table.firstPart);
 }
+
+namespace {
+// One line of a table, every slot included.
+struct Row {
+  uint32_t address;
+  uint32_t partCount;
+  std::vector<std::string> slots;
+  bool operator==(const Row&) const = default;
+};
+
+SOURCE MakeTable(const std::vector<Row>& rows) {
+  SOURCE table;
+  for (const Row& row : rows)
+    AppendLine(table, row.address, row.partCount, row.slots);
+  return table;
+}
+
+std::vector<Row> RowsOf(const SOURCE& table) {
+  std::vector<Row> rows;
+  for (std::size_t line = 0; line < static_cast<std::size_t>(table.lineCount); ++line)
+    rows.push_back({table.address[line], table.partCount[line], SlotsOf(table, line)});
+  return rows;
+}
+
+using DataLines = std::vector<std::pair<uint32_t, std::string>>;
+
+// What a rewrite does with one line: the data lines put after it is taken, then the line put
+// back or skipped.
+struct Step {
+  DataLines dataLines;
+  bool isPut = true;
+};
+
+const Step kPut = {{}, true};
+const Step kSkip = {{}, false};
+
+struct RewriteCase {
+  std::string name;
+  std::vector<Row> table;
+  std::vector<Step> steps;  // one per line
+  DataLines lastDataLines;
+  std::vector<Row> expected;
+};
+
+// The sizes that the rewritten table has: its lines and slots.
+struct Size {
+  std::size_t lines;
+  std::size_t slots;
+};
+
+Size SizeOf(const std::vector<Row>& rows) {
+  std::size_t slots = 0;
+  for (const Row& row : rows)
+    slots += row.slots.size();
+  return {rows.size(), slots};
+}
+
+void Rewrite(SOURCE& table, const RewriteCase& c, Size size) {
+  LineRewrite rewrite = StartLineRewrite(table, size.lines, size.slots);
+  for (const Step& step : c.steps) {
+    const TakenLine line = TakeLine(rewrite);
+    for (const auto& [address, text] : step.dataLines)
+      PutDataLine(rewrite, address, text);
+    if (step.isPut) {
+      PutLine(rewrite, line);
+    } else {
+      SkipLine(rewrite, line);
+    }
+  }
+  for (const auto& [address, text] : c.lastDataLines)
+    PutDataLine(rewrite, address, text);
+  FinishLineRewrite(rewrite);
+}
+
+// Runs each case with the rewritten table's own size, and with sizes above and below it: the
+// result is the same.
+void ExpectRewrites(const std::vector<RewriteCase>& cases) {
+  for (const RewriteCase& c : cases) {
+    const Size exact = SizeOf(c.expected);
+    for (const Size size : {exact, Size{exact.lines + 3, exact.slots + 7}, Size{0, 0},
+                            Size{exact.lines / 2, exact.slots / 2}}) {
+      SCOPED_TRACE(c.name + ", sized " + std::to_string(size.lines) + " " +
+                   std::to_string(size.slots));
+      SOURCE table = MakeTable(c.table);
+      Rewrite(table, c, size);
+      EXPECT_EQ(static_cast<int32_t>(c.expected.size()), table.lineCount);
+      EXPECT_EQ(c.expected, RowsOf(table));
+      EXPECT_EQ(c.expected.size(), table.address.size());
+      EXPECT_EQ(c.expected.size() + 1, table.firstPart.size());
+      EXPECT_EQ(exact.slots, table.parts.size());
+    }
+  }
+}
+}  // namespace
+
+TEST(LineRewrite, TakesPutsAndSkipsLinesAndPutsDataLinesBetween) {
+  const std::vector<Row> kTable = {{0x10, 2, {"LD", "a1", "[0x13]"}},
+                                   {0x11, 0, {"here:"}},
+                                   {0x12, 2, {".WORD", "5"}},
+                                   {0x13, 1, {"HLT"}}};
+  ExpectRewrites({
+      {"every line put back keeps slot 0 and its counted parts",
+       kTable,
+       {kPut, kPut, kPut, kPut},
+       {},
+       {{0x10, 2, {"LD", "a1"}},
+        {0x11, 0, {"here:"}},
+        {0x12, 2, {".WORD", "5"}},
+        {0x13, 1, {"HLT"}}}},
+      {"a skipped line leaves nothing",
+       kTable,
+       {kPut, kSkip, kSkip, kPut},
+       {},
+       {{0x10, 2, {"LD", "a1"}}, {0x13, 1, {"HLT"}}}},
+      {"every line skipped", kTable, {kSkip, kSkip, kSkip, kSkip}, {}, {}},
+      {"data lines take a skipped line's place",
+       kTable,
+       {kPut, kPut, {{{0x12, "0x0005"}}, false}, kPut},
+       {},
+       {{0x10, 2, {"LD", "a1"}}, {0x11, 0, {"here:"}}, {0x12, 1, {"0x0005"}}, {0x13, 1, {"HLT"}}}},
+      {"data lines before a line put back, and after the last line",
+       kTable,
+       {{{{0x0e, "0x0001"}, {0x0f, "0x0002"}}, true}, kPut, kSkip, kPut},
+       {{0x14, "0x0003"}},
+       {{0x0e, 1, {"0x0001"}},
+        {0x0f, 1, {"0x0002"}},
+        {0x10, 2, {"LD", "a1"}},
+        {0x11, 0, {"here:"}},
+        {0x13, 1, {"HLT"}},
+        {0x14, 1, {"0x0003"}}}},
+      {"data lines into a table without lines",
+       {},
+       {},
+       {{0x20, "0xabcd"}, {0x21, "0x0000"}},
+       {{0x20, 1, {"0xabcd"}}, {0x21, 1, {"0x0000"}}}},
+  });
+}
+
+TEST(LineRewrite, AWriteNeverOvertakesAReadStillToCome) {
+  // The first line's data lines are far more than its slots, and the lines after it, still to
+  // be read, hold more slots than it: every line put back keeps its own parts.
+  RewriteCase many = {"more data slots than the skipped line had",
+                      {{0x10, 2, {".OWORD", "7"}}},
+                      {{{}, false}},
+                      {},
+                      {}};
+  for (uint32_t word = 0; word < 8; ++word)
+    many.steps[0].dataLines.emplace_back(0x10 + word, "0x000" + std::to_string(word));
+  for (uint32_t line = 0; line < 8; ++line) {
+    const std::vector<std::string> slots = {"ADDC", "a" + std::to_string(line), "b2", "c3", "x"};
+    many.table.push_back({0x18 + line, 4, slots});
+    many.steps.push_back(kPut);
+  }
+  many.steps[1].dataLines.emplace_back(0x17, "0x0008");
+  for (uint32_t word = 0; word < 9; ++word)
+    many.expected.push_back(
+        {0x10 + word - (word == 8 ? 1 : 0), 1, {"0x000" + std::to_string(word)}});
+  for (uint32_t line = 0; line < 8; ++line)
+    many.expected.push_back({0x18 + line, 4, {"ADDC", "a" + std::to_string(line), "b2", "c3"}});
+  // The table keeps its size, but the data lines come before the lines that make up for them.
+  const RewriteCase before = {
+      "data lines before the skipped lines that make up for them",
+      {{0, 1, {"A"}}, {1, 1, {"B"}}, {2, 1, {"C"}}, {3, 1, {"D"}}},
+      {{{{10, "0x000a"}, {11, "0x000b"}, {12, "0x000c"}}, true}, kSkip, kSkip, kSkip},
+      {},
+      {{10, 1, {"0x000a"}}, {11, 1, {"0x000b"}}, {12, 1, {"0x000c"}}, {0, 1, {"A"}}}};
+  ExpectRewrites({many, before});
+}
+TEST(LineRewrite, RewritesTheTableInItsOwnArrays) {
+  // A table with room, as the tokenizer makes it: the rewrite makes no second copy of any
+  // array, and a line put back keeps its parts' characters where they are.
+  std::string text;
+  ReserveSourceText(text, 1000);
+  SOURCE table = MakeLineTable(std::move(text), 6);
+  AppendLine(table, 0x10, 2, {".WORD", "1"});
+  AppendLine(table, 0x11, 3, {"ADD", std::string(100, 'x'), "a2"});
+  AppendLine(table, 0x12, 2, {".DWORD", "5"});
+  const uint32_t* const addresses = table.address.data();
+  const uint32_t* const partCounts = table.partCount.data();
+  const std::size_t* const firstParts = table.firstPart.data();
+  const PartText* const parts = table.parts.data();
+  const char* const kept = LinePart(table, 1, 1).data();
+  const RewriteCase c = {"",
+                         {},
+                         {{{{0x10, "0x0001"}}, false}, kPut, {{{0x12, "0x0000"}}, false}},
+                         {{0x13, "0x0005"}},
+                         {}};
+  Rewrite(table, c, {4, 4});
+  EXPECT_EQ(addresses, table.address.data());
+  EXPECT_EQ(partCounts, table.partCount.data());
+  EXPECT_EQ(firstParts, table.firstPart.data());
+  EXPECT_EQ(parts, table.parts.data());
+  EXPECT_EQ(kept, LinePart(table, 1, 1).data());
+  EXPECT_EQ((std::vector<Row>{{0x10, 1, {"0x0001"}},
+                              {0x11, 3, {"ADD", std::string(100, 'x'), "a2"}},
+                              {0x12, 1, {"0x0000"}},
+                              {0x13, 1, {"0x0005"}}}),
+            RowsOf(table));
+}
+
+TEST(KeptSlots, CountsSlotZeroOnALineWithoutParts) {
+  EXPECT_EQ(1U, KeptSlots(0));
+  EXPECT_EQ(1U, KeptSlots(1));
+  EXPECT_EQ(4U, KeptSlots(4));
+}
