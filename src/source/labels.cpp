@@ -12,10 +12,6 @@
 #include "variables.h"
 
 namespace {
-bool IsLabelPart(std::string_view part) {
-  return !part.empty() && part.back() == ':';
-}
-
 bool IsTwoWordMnemonic(std::string_view part) {
   if (part == "LDi" || part == "STi" || part == "LDg" || part == "STg")
     return true;

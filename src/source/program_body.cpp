@@ -8,14 +8,6 @@
 #include "literals.h"
 
 namespace {
-bool IsLabelPart(std::string_view part) {
-  return !part.empty() && part.back() == ':';
-}
-
-bool HasPrefix(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // Value of the third part of 'NAME: .EQU value', reporting what is malformed.
 int32_t ConstantValue(const SOURCE& parsed, int32_t line) {
   const auto part = [&parsed, line](std::size_t index) { return LinePart(parsed, line, index); };
@@ -30,9 +22,9 @@ int32_t ConstantValue(const SOURCE& parsed, int32_t line) {
     return 0;
   }
   const std::string_view value = part(2);
-  if (HasPrefix(value, "0x"))
+  if (value.starts_with("0x"))
     return HexTextToInt(value);
-  if (HasPrefix(value, "0b"))
+  if (value.starts_with("0b"))
     return BinTextToInt(value);
   return DecTextToInt(value, "FindConstants");
 }
@@ -67,10 +59,10 @@ SOURCE CodeExtractor(SOURCE parsed) {
       startLine = i + 1;
       if (parsed.partCount[i] <= 1) {
         std::cout << "\nCodeExtrator ERROR!!!: .ORG should have address value as argument!\n";
-      } else if (HasPrefix(LinePart(parsed, i, 1), "0x")) {
+      } else if (LinePart(parsed, i, 1).starts_with("0x")) {
         startAddress = static_cast<uint32_t>(HexTextToInt(LinePart(parsed, i, 1)));
         isOrgFound = true;
-      } else if (HasPrefix(LinePart(parsed, i, 1), "0b")) {
+      } else if (LinePart(parsed, i, 1).starts_with("0b")) {
         startAddress = static_cast<uint32_t>(BinTextToInt(LinePart(parsed, i, 1)));
         isOrgFound = true;
       } else {
