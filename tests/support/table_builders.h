@@ -21,8 +21,8 @@ inline void AppendLine(SOURCE& table, uint32_t address, uint32_t partCount,
 // Every slot of one line.
 inline std::vector<std::string> SlotsOf(const SOURCE& table, std::size_t line) {
   std::vector<std::string> slots;
-  for (std::size_t slot = 0; slot < LineSlots(table, line).size(); ++slot)
-    slots.emplace_back(LinePart(table, line, slot));
+  for (const PartText part : LineSlots(table, line))
+    slots.emplace_back(PartView(table, part));
   return slots;
 }
 
