@@ -3,50 +3,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One part of a line: a stretch of its table's text, packed into one word, the start in the
-// low kPartStartBits bits and the length above them. A part whose start or length does not fit
-// is a long part: its length field holds kLongPartMark, its start field the number of its entry
-// in the table's longParts.
-struct PartText {
-  uint64_t packed = 0;
-};
+#include "line_table.h"
 
-constexpr uint32_t kPartStartBits = 40;
-constexpr uint64_t kPartStartLimit = uint64_t{1} << kPartStartBits;
-constexpr uint64_t kLongPartMark = (uint64_t{1} << (64 - kPartStartBits)) - 1;
-
-struct LongPart {
-  std::size_t start = 0;
-  std::size_t length = 0;
-};
-
-// The line table: one entry per line in address and partCount.
+// The line table: one entry per line in address and partCount, and the lines' parts. Its
+// storage and the rules that every pass keeps are in line_table.h; only the reads below and
+// the operations there touch firstPart, parts, text and longParts.
 struct SOURCE {
   int32_t lineCount = 0;
   std::vector<uint32_t> address;
   std::vector<uint32_t> partCount;
-  // The lines' part arrays, one after another: line k's slots are parts[firstPart[k]] up to
-  // parts[firstPart[k + 1]], so firstPart has one entry more than there are lines (or none
-  // in an empty table). Every line holds at least one slot; slots from partCount on are never
-  // read, except slot 0, which is read on every line.
+  // Where each line's slots begin in parts, and one entry more for the end of the last.
   std::vector<std::size_t> firstPart;
   std::vector<PartText> parts;
-  // The characters of every part. A part given a new text has it appended, so the text only
-  // grows and a part's stretch stays valid.
+  // The characters of every part; it only grows.
   std::string text;
   // The stretches of the long parts, by number.
   std::vector<LongPart> longParts;
 };
 
-inline PartText MakePartText(SOURCE& table, std::size_t start, std::size_t length) {
-  if (start < kPartStartLimit && length < kLongPartMark)
-    return {(static_cast<uint64_t>(length) << kPartStartBits) | start};
-  table.longParts.push_back({start, length});
-  return {(kLongPartMark << kPartStartBits) | (table.longParts.size() - 1)};
+// The reads that every pass makes for every part, inline.
+
+// The text of which the table's parts are stretches.
+inline std::string_view TableText(const SOURCE& table) {
+  return table.text;
 }
 
 inline std::string_view PartView(const SOURCE& table, PartText part) {
@@ -59,6 +43,12 @@ inline std::string_view PartView(const SOURCE& table, PartText part) {
   return {table.text.data() + start, length};
 }
 
+// Every slot of one line, those past its partCount included.
+inline std::span<const PartText> LineSlots(const SOURCE& table, std::size_t line) {
+  const std::size_t first = table.firstPart[line];
+  return {table.parts.data() + first, table.firstPart[line + 1] - first};
+}
+
 // Part number part of one line, below its slot count.
 inline std::string_view LinePart(const SOURCE& table, std::size_t line, std::size_t part) {
   return PartView(table, table.parts[table.firstPart[line] + part]);
@@ -67,27 +57,32 @@ inline std::string_view LinePart(const SOURCE& table, std::size_t line, std::siz
 // The slots of one line, as views for the passes that take a line's array of parts.
 inline void LineViews(const SOURCE& table, std::size_t line, std::vector<std::string_view>& views) {
   views.clear();
-  for (std::size_t slot = table.firstPart[line]; slot < table.firstPart[line + 1]; ++slot)
-    views.push_back(PartView(table, table.parts[slot]));
+  for (const PartText part : LineSlots(table, line))
+    views.push_back(PartView(table, part));
 }
 
-// Appends newText to the table's text and returns its stretch. newText must not lie in the
-// table's own text.
-inline PartText StorePartText(SOURCE& table, std::string_view newText) {
-  const PartText part = MakePartText(table, table.text.size(), newText.size());
-  table.text.append(newText);
-  return part;
+// Building a line, inline as the tokenizer runs it for every part.
+
+inline PartText MakePartText(SOURCE& table, std::size_t start, std::size_t length) {
+  if (start < kPartStartLimit && length < kLongPartMark)
+    return {(static_cast<uint64_t>(length) << kPartStartBits) | start};
+  table.longParts.push_back({start, length});
+  return {(kLongPartMark << kPartStartBits) | (table.longParts.size() - 1)};
 }
 
-inline void SetLinePart(SOURCE& table, std::size_t line, std::size_t part,
-                        std::string_view newText) {
-  table.parts[table.firstPart[line] + part] = StorePartText(table, newText);
+// Appends a part that is a stretch of the table's own text.
+inline void AppendPart(SOURCE& table, std::string_view part) {
+  const auto start = static_cast<std::size_t>(part.data() - table.text.data());
+  table.parts.push_back(MakePartText(table, start, part.size()));
 }
 
-// Appends a line whose slots are the parts appended since the last line ended.
+// Ends the line of the parts appended since the last line ended, partCount of them counted
+// (at most that many); a line without parts gets an empty slot 0.
 inline void CloseLine(SOURCE& table, uint32_t address, uint32_t partCount) {
   if (table.firstPart.empty())
     table.firstPart.push_back(0);
+  if (table.parts.size() == table.firstPart.back())
+    table.parts.emplace_back();
   table.address.push_back(address);
   table.partCount.push_back(partCount);
   table.firstPart.push_back(table.parts.size());

@@ -37,6 +37,11 @@ LUT FindConstants(const SOURCE& parsed);
 SOURCE CodeExtractor(SOURCE parsed);
 
 // labels.cpp
+// True for a label part: a first part that ends in ":". Inline, as three passes ask it of every
+// line.
+inline bool IsLabelPart(std::string_view part) {
+  return !part.empty() && part.back() == ':';
+}
 // Removes label parts and sets every line's address in body; grows vart by each declaration.
 LUT FindLabels(SOURCE& body, VART& vart);
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "driver.h"
+#include "line_table.h"
 #include "source.h"
 
 namespace {
@@ -27,14 +28,11 @@ std::string ReadSourceFile(const std::string& name) {
   // read() turns a failing read (a folder opens, but cannot be read) into a stream state;
   // istreambuf_iterator would let the library's exception escape.
   std::string raw;
-  // Sized once when the size is known, so a large file is not copied as it grows: one byte
-  // more for the line break that the first pass adds to a last line without one, and room for
-  // the texts that the passes give to rewritten parts, which the line table appends to this
-  // text. Room that is never written costs no memory.
+  // Room for the whole file before it is read, by the line table's room policy.
   std::error_code sizeError;
   const std::uintmax_t size = std::filesystem::file_size(name, sizeError);
-  if (!sizeError && size < raw.max_size() / 2)
-    raw.reserve(static_cast<std::size_t>(size) + static_cast<std::size_t>(size) / 2 + 1);
+  if (!sizeError)
+    ReserveSourceText(raw, size);
   std::array<char, 65536> chunk;
   while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0)
     raw.append(chunk.data(), static_cast<std::size_t>(file.gcount()));

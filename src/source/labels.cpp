@@ -12,24 +12,10 @@
 #include "variables.h"
 
 namespace {
-bool IsLabelPart(std::string_view part) {
-  return !part.empty() && part.back() == ':';
-}
-
 bool IsTwoWordMnemonic(std::string_view part) {
   if (part == "LDi" || part == "STi" || part == "LDg" || part == "STg")
     return true;
   return !part.empty() && part.front() == 'J' && part.back() == 'g';
-}
-
-// Drops the label part: the later parts move one place to the front. The slot left behind keeps
-// its text, so a line that held only its label still shows it in slot 0.
-void RemoveLabelPart(SOURCE& body, std::size_t line) {
-  PartText* const parts = body.parts.data() + body.firstPart[line];
-  uint32_t& partCount = body.partCount[line];
-  for (uint32_t i = 0; i + 1 < partCount; ++i)
-    parts[i] = parts[i + 1];
-  --partCount;
 }
 
 // Sizes a declaration and records its words; a declaration that would take the reservations
@@ -68,7 +54,7 @@ LUT FindLabels(SOURCE& body, VART& vart) {
     if (IsLabelPart(label)) {
       AppendLutEntry(table, std::string(label.substr(0, label.size() - 1)),
                      static_cast<int32_t>(runningAddress));
-      RemoveLabelPart(body, k);
+      DropFirstSlot(body, static_cast<std::size_t>(k));
     }
     body.address[k] = runningAddress;
     int32_t wordCount = 1;

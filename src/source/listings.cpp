@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,7 +138,7 @@ void AppendSourceRow(RowBuffer& rows, const SOURCE& table, int32_t line, RowNumb
   at = FormatText(at, " | ");
   at = FormatDecimal(at, partCount);
   at = FormatText(at, "\t| ");
-  const PartText* const parts = table.parts.data() + table.firstPart[index];
+  const std::span<const PartText> parts = LineSlots(table, index);
   for (uint32_t part = 0; part < partCount; ++part) {
     const std::string_view text = PartView(table, parts[part]);
     if (text.size() + 2 > kPartRoom) {

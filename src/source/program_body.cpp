@@ -4,19 +4,10 @@
 
 #include <iostream>
 #include <string_view>
-#include <utility>
 
 #include "literals.h"
 
 namespace {
-bool IsLabelPart(std::string_view part) {
-  return !part.empty() && part.back() == ':';
-}
-
-bool HasPrefix(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // Value of the third part of 'NAME: .EQU value', reporting what is malformed.
 int32_t ConstantValue(const SOURCE& parsed, int32_t line) {
   const auto part = [&parsed, line](std::size_t index) { return LinePart(parsed, line, index); };
@@ -31,9 +22,9 @@ int32_t ConstantValue(const SOURCE& parsed, int32_t line) {
     return 0;
   }
   const std::string_view value = part(2);
-  if (HasPrefix(value, "0x"))
+  if (value.starts_with("0x"))
     return HexTextToInt(value);
-  if (HasPrefix(value, "0b"))
+  if (value.starts_with("0b"))
     return BinTextToInt(value);
   return DecTextToInt(value, "FindConstants");
 }
@@ -68,10 +59,10 @@ SOURCE CodeExtractor(SOURCE parsed) {
       startLine = i + 1;
       if (parsed.partCount[i] <= 1) {
         std::cout << "\nCodeExtrator ERROR!!!: .ORG should have address value as argument!\n";
-      } else if (HasPrefix(LinePart(parsed, i, 1), "0x")) {
+      } else if (LinePart(parsed, i, 1).starts_with("0x")) {
         startAddress = static_cast<uint32_t>(HexTextToInt(LinePart(parsed, i, 1)));
         isOrgFound = true;
-      } else if (HasPrefix(LinePart(parsed, i, 1), "0b")) {
+      } else if (LinePart(parsed, i, 1).starts_with("0b")) {
         startAddress = static_cast<uint32_t>(BinTextToInt(LinePart(parsed, i, 1)));
         isOrgFound = true;
       } else {
@@ -89,35 +80,10 @@ SOURCE CodeExtractor(SOURCE parsed) {
   if (!isEndFound)
     std::cout << "\nCodeExtrator ERROR!!!: no .END statement is found!\n";
 
-  // The body takes over the parsed table's arrays, its lines moved to the front, so a large
-  // source is not held twice.
-  SOURCE body;
+  // The body is the parsed table itself, its lines moved to the front, so a large source is
+  // not held twice.
   const int32_t lineCount = endLine > startLine ? endLine - startLine : 0;
-  const auto count = static_cast<std::size_t>(lineCount);
-  body.lineCount = lineCount;
-  body.address = std::move(parsed.address);
-  body.address.assign(count, startAddress);
-  body.partCount = std::move(parsed.partCount);
-  body.firstPart = std::move(parsed.firstPart);
-  body.parts = std::move(parsed.parts);
-  body.text = std::move(parsed.text);
-  body.longParts = std::move(parsed.longParts);
-  if (count == 0) {
-    body.partCount.clear();
-    body.firstPart.clear();
-    body.parts.clear();
-    return body;
-  }
-  // Lines after the body go first, so that only the body's parts move.
-  const auto start = static_cast<std::size_t>(startLine);
-  body.partCount.resize(start + count);
-  body.partCount.erase(body.partCount.begin(), body.partCount.begin() + startLine);
-  body.firstPart.resize(start + count + 1);
-  body.parts.resize(body.firstPart.back());
-  const std::size_t firstSlot = body.firstPart[start];
-  body.parts.erase(body.parts.begin(), body.parts.begin() + static_cast<std::ptrdiff_t>(firstSlot));
-  body.firstPart.erase(body.firstPart.begin(), body.firstPart.begin() + startLine);
-  for (std::size_t& first : body.firstPart)
-    first -= firstSlot;
-  return body;
+  KeepLines(parsed, static_cast<std::size_t>(startLine), static_cast<std::size_t>(lineCount),
+            startAddress);
+  return parsed;
 }

@@ -103,7 +103,7 @@ SOURCE SubstituteLabels(SOURCE body, const LUT& table) {
     const uint32_t partCount = body.partCount[k];
     if (partCount == 0)
       continue;
-    const uint32_t mnemonic = LinePart(body, k, 0).back() == ':' ? 1 : 0;
+    const uint32_t mnemonic = IsLabelPart(LinePart(body, k, 0)) ? 1 : 0;
     if (mnemonic >= partCount)
       continue;
     const int32_t operandLength = OperandLength(LinePart(body, k, mnemonic));

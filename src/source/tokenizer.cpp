@@ -11,13 +11,13 @@
 namespace {
 // Calls visit(line) for each line of text: split at "\n", a last line without "\n" included.
 template <typename Visit>
-void ForEachLine(const std::string& text, Visit visit) {
+void ForEachLine(std::string_view text, Visit visit) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
+    if (end == std::string_view::npos)
       end = text.size();
-    if (!visit(std::string_view(text).substr(start, end - start)))
+    if (!visit(text.substr(start, end - start)))
       return;
     start = end + 1;
   }
@@ -112,34 +112,21 @@ std::string RemoveEmptyLines(std::string text) {
 }
 
 SOURCE FileToStruct(std::string text) {
-  // Room for every line, four parts a line and, as much again, half of that, so that the data
-  // lines that later take the declarations' places usually fit in without a copy. Room that is
-  // never written costs no memory; a table that needs more grows.
   const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  const std::size_t lineRoom = breaks + 1 + (breaks + 1) / 2;
-  SOURCE table;
-  table.text = std::move(text);
-  table.address.reserve(lineRoom);
-  table.partCount.reserve(lineRoom);
-  table.firstPart.reserve(lineRoom + 1);
-  table.parts.reserve(4 * lineRoom);
+  SOURCE table = MakeLineTable(std::move(text), breaks + 1);
   // The parts are stretches of the text itself, which the table keeps.
-  const char* const base = table.text.data();
   bool isQuoteOpen = false;
-  ForEachLine(table.text, [&table, base, &isQuoteOpen](std::string_view line) {
-    const std::size_t first = table.parts.size();
-    isQuoteOpen = ForEachPart(line, [&table, base](std::string_view part) {
-      table.parts.push_back(
-          MakePartText(table, static_cast<std::size_t>(part.data() - base), part.size()));
+  ForEachLine(TableText(table), [&table, &isQuoteOpen](std::string_view line) {
+    uint32_t partCount = 0;
+    isQuoteOpen = ForEachPart(line, [&table, &partCount](std::string_view part) {
+      AppendPart(table, part);
+      ++partCount;
     });
     if (isQuoteOpen) {
-      table.parts.resize(first);
+      DropOpenLine(table);
       return false;
     }
-    const std::size_t partCount = table.parts.size() - first;
-    if (partCount == 0)
-      table.parts.emplace_back();
-    CloseLine(table, 0, static_cast<uint32_t>(partCount));
+    CloseLine(table, 0, partCount);
     return true;
   });
   if (isQuoteOpen)

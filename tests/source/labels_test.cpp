@@ -109,3 +109,15 @@ TEST(FindLabels, DeclarationPastTheWordLimitReservesNothing) {
       (std::vector<int32_t>{static_cast<int32_t>(kWordLimit), static_cast<int32_t>(kWordLimit)}),
       labels.value);
 }
+
+TEST(IsLabelPart, IsAPartThatEndsInAColon) {
+  const struct {
+    std::string_view part;
+    bool isLabel;
+  } kCases[] = {{"loop:", true}, {":", true},    {"a:b:", true}, {"", false},
+                {"loop", false}, {"a:b", false}, {":x", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.part);
+    EXPECT_EQ(c.isLabel, IsLabelPart(c.part));
+  }
+}

@@ -10,26 +10,19 @@
 
 #include "records.h"
 
-// Appends one slot holding text to the line being built.
-inline void AppendPart(SOURCE& table, std::string_view text) {
-  table.parts.push_back(StorePartText(table, text));
-}
-
 // Appends a line of these slots (one empty slot when there are none).
 inline void AppendLine(SOURCE& table, uint32_t address, uint32_t partCount,
                        const std::vector<std::string>& slots) {
   for (const std::string& slot : slots)
-    AppendPart(table, slot);
-  if (slots.empty())
-    AppendPart(table, "");
+    AppendNewPart(table, slot);
   CloseLine(table, address, partCount);
 }
 
 // Every slot of one line.
 inline std::vector<std::string> SlotsOf(const SOURCE& table, std::size_t line) {
   std::vector<std::string> slots;
-  for (std::size_t slot = 0; slot < table.firstPart[line + 1] - table.firstPart[line]; ++slot)
-    slots.emplace_back(LinePart(table, line, slot));
+  for (const PartText part : LineSlots(table, line))
+    slots.emplace_back(PartView(table, part));
   return slots;
 }
 

@@ -174,13 +174,20 @@ TEST(InsertVariables, KeepsLinesThatAreNoDeclaration) {
 }
 
 TEST(InsertVariables, ReturnsABodyWithoutDeclarationsAsGiven) {
-  SOURCE body = MakeBody({L(0x10, {"HLT"}), L(0x11, {".EQU", "1"}), {0x12, 0, {"end:"}}});
-  const PartText* parts = body.parts.data();
-  ConsoleCapture console;
-  const SOURCE result = InsertVariables(std::move(body), VART{});
-  EXPECT_EQ(CountLines(0, 3, 0, 3), console.Text());
-  EXPECT_EQ(3, result.lineCount);
-  EXPECT_EQ(parts, result.parts.data());
+  // Every slot stays, those past a line's part count too.
+  const std::vector<Line> kBodies[] = {
+      {L(0x10, {"HLT"}), L(0x11, {".EQU", "1"}), {0x12, 0, {"end:"}}},
+      {{0x10, 1, {"JMP", "x"}}, {0x11, 0, {".WORD", "1"}}},
+  };
+  for (const std::vector<Line>& lines : kBodies) {
+    SCOPED_TRACE(lines.size());
+    ConsoleCapture console;
+    const SOURCE result = InsertVariables(MakeBody(lines), VART{});
+    const int count = static_cast<int>(lines.size());
+    EXPECT_EQ(CountLines(0, count, 0, count), console.Text());
+    EXPECT_EQ(count, result.lineCount);
+    EXPECT_EQ(lines, LinesOf(result));
+  }
 }
 
 TEST(InsertVariables, ReportsAnEmptyBody) {
@@ -190,17 +197,14 @@ TEST(InsertVariables, ReportsAnEmptyBody) {
   EXPECT_EQ(0, result.lineCount);
 }
 
-TEST(InsertVariables, MovesTheKeptLinesPartsIntoTheNewBody) {
+TEST(InsertVariables, KeepsTheTextOfTheKeptLinesParts) {
   const std::string longPart(100, 'x');
-  SOURCE body = MakeBody({L(0x10, {".WORD", "1"}), L(0x11, {"ADD", longPart, "a2"})});
-  const PartText* parts = body.parts.data();
-  const char* kept = LinePart(body, 1, 1).data();
   ConsoleCapture console;
-  const SOURCE result = InsertVariables(std::move(body), MakeVart({{0x10, 1}}));
-  ASSERT_EQ(2, result.lineCount);
-  // The parts are rewritten in their own array, and a kept part keeps its characters.
-  EXPECT_EQ(parts, result.parts.data());
-  EXPECT_EQ(kept, LinePart(result, 1, 1).data());
+  const SOURCE result = InsertVariables(
+      MakeBody({L(0x10, {".WORD", "1"}), L(0x11, {"ADD", longPart, "a2"})}), MakeVart({{0x10, 1}}));
+  EXPECT_EQ(CountLines(1, 2, 1, 2), console.Text());
+  EXPECT_EQ((std::vector<Line>{L(0x10, {"0x0001"}), L(0x11, {"ADD", longPart, "a2"})}),
+            LinesOf(result));
 }
 
 TEST(InsertVariables, MergesALargeBodyInOnePass) {
