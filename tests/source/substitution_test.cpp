@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "console_capture.h"
+#include "record_builders.h"
 #include "source.h"
 #include "table_builders.h"
 
 using Lines = std::vector<std::vector<std::string>>;
 
 namespace {
-LUT MakeLut(const std::vector<std::pair<std::string, int32_t>>& entries) {
-  LUT table;
-  for (const auto& [label, value] : entries)
-    AppendLutEntry(table, label, value);
-  return table;
-}
-
 std::vector<std::string> Substituted(const std::vector<std::string>& line, const LUT& table) {
   return PartsOf(SubstituteLabels(MakeSource({line}), table))[0];
 }

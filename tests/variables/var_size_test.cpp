@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "expected_messages.h"
 #include "table_builders.h"
 #include "variables.h"
 
@@ -23,11 +24,6 @@ void ExpectCases(const std::vector<Case>& cases) {
     EXPECT_EQ(c.words, VarSize(static_cast<uint32_t>(c.parts.size()), Views(c.parts)));
     EXPECT_EQ(c.trace, console.Text());
   }
-}
-
-std::string NotDecimal(const std::string& text, const std::string& caller) {
-  return "DecTextToInt Error! The value " + text + ", passed from \"" + caller +
-         "\" function, is not a decimal number!\t-- will be replaced with 0.\n";
 }
 
 const std::string kOutOfRange =
@@ -57,12 +53,6 @@ TEST(IsQuotedString, NeedsAQuoteAtBothEnds) {
 }
 
 TEST(ReadElementCount, ChoosesTheConversionByPrefixAndLength) {
-  const std::string hexTooLong =
-      "HexTextToInt Error: this is not a string with 8-digit hexadecimal value!\n"
-      "Length of string is: 11, the string is: \"0x123456789\".\n";
-  const std::string binTooLong =
-      "BinTextToInt Error: this is not a string with 32 bit binary value!\n"
-      "Length of string is: 35, first two characters are 0b;\n";
   const std::string bin33 = "0b" + std::string(33, '1');
   const struct {
     std::string text;
@@ -76,8 +66,8 @@ TEST(ReadElementCount, ChoosesTheConversionByPrefixAndLength) {
       {"0b101", kAnyLength, kAnyLength, 5, ""},
       {"0b101", 5, 5, 5, ""},
       {"007", kAnyLength, kAnyLength, 7, ""},
-      {"0x123456789", kAnyLength, kAnyLength, 0, hexTooLong},
-      {bin33, kAnyLength, kAnyLength, 0, binTooLong},
+      {"0x123456789", kAnyLength, kAnyLength, 0, NotHexForm("11", "0x123456789")},
+      {bin33, kAnyLength, kAnyLength, 0, NotBinary("35", "0b")},
       // A text longer than its limit goes to the decimal conversion.
       {"0x123456789", 10, 34, 0, NotDecimal("0x123456789", "Caller")},
       {bin33, 10, 34, 0, NotDecimal(bin33, "Caller")},
