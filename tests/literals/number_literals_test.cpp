@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console_capture.h"
@@ -17,6 +19,21 @@ struct TextCase {
   int32_t value;
   std::string console;
 };
+
+// Converts each case's text and compares the value and the whole console text.
+void ExpectConversions(int32_t (*convert)(std::string_view), std::span<const TextCase> cases) {
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    ConsoleCapture console;
+    EXPECT_EQ(c.value, convert(c.text));
+    EXPECT_EQ(c.console, console.Text());
+  }
+}
+
+// DecTextToInt as VarSize calls it.
+int32_t DecFromVarSize(std::string_view text) {
+  return DecTextToInt(text, "VarSize");
+}
 }  // namespace
 
 TEST(CharToInt, GivesDigitValuesAndSixteenAfterItsMessage) {
@@ -65,12 +82,7 @@ TEST(BinTextToInt, ReadsDigitsFromTheRight) {
       // A bad digit at the top position loses the bits shifted past bit 31.
       {"0bz" + Repeat("0", 31), 0, kBadDigitMessage},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, BinTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(BinTextToInt, cases);
 }
 
 TEST(BinTextToInt, RefusesAWrongLengthOrPrefix) {
@@ -83,12 +95,7 @@ TEST(BinTextToInt, RefusesAWrongLengthOrPrefix) {
       {"0", 0, NotBinary("1", "0")},
       {"", 0, NotBinary("0", "")},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, BinTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(BinTextToInt, cases);
 }
 
 TEST(HexTextToInt, ReadsEveryWrappedForm) {
@@ -112,12 +119,7 @@ TEST(HexTextToInt, ReadsEveryWrappedForm) {
       {"[[0x]]", 0, ""},
       {"{{0x}}", 0, ""},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, HexTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(HexTextToInt, cases);
 }
 
 TEST(HexTextToInt, ReportsEachBadDigitAndGoesOn) {
@@ -130,12 +132,7 @@ TEST(HexTextToInt, ReportsEachBadDigitAndGoesOn) {
       // Sixteen at the top digit sets only bits past bit 31, which are lost.
       {"0xg0000000", 0, kBadDigitMessage},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, HexTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(HexTextToInt, cases);
 }
 
 TEST(HexTextToInt, RefusesEveryOtherText) {
@@ -155,12 +152,7 @@ TEST(HexTextToInt, RefusesEveryOtherText) {
       {"[]", 0, NotHexForm("2", "[]")},
       {"[[]]", 0, NotHexForm("4", "[[]]")},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, HexTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(HexTextToInt, cases);
 }
 
 TEST(DecTextToInt, ReadsBaseTenAndClampsToTheInt32Range) {
@@ -181,12 +173,7 @@ TEST(DecTextToInt, ReadsBaseTenAndClampsToTheInt32Range) {
       {Repeat("0", 100) + "42", 42, ""},
       {std::string("-").append(Repeat("0", 100)).append("2147483648"), INT32_MIN, ""},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, DecTextToInt(c.text, "VarSize"));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(DecFromVarSize, cases);
 }
 
 TEST(DecTextToInt, RefusesANonDigitAndNamesTheCaller) {
