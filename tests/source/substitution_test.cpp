@@ -78,21 +78,29 @@ TEST(SubstituteLabels, EmptyTableAndLinesWithoutPartsChangeNothing) {
 
 TEST(SubstituteViaLUT, BadLengthIsReportedOnEveryCall) {
   const LUT table = MakeLut({{"N", 0x1234}});
+  const std::string badLength =
+      "\nSubstituteViaLUT ERROR: the operandLength should be in [1-8] range!\n";
   const struct {
     std::string text;
     int32_t operandLength;
     std::string expected;
+    std::string console;
   } kCases[] = {
-      {"N", 9, "0x000000000"}, {"N", -1, "0x0"},  {"X", 9, "X"},
-      {"N", 8, "0x00001234"},  {"N", 3, "0x234"},
+      {"N", 9, "0x000000000", badLength},
+      {"N", -1, "0x0", badLength},
+      {"X", 9, "X", badLength},
+      {"X", -1, "X", badLength},
+      {"N", 8, "0x00001234", ""},
+      {"N", 3, "0x234", ""},
+      {"N", 1, "0x4", ""},
+      {"N", 0, "4660", ""},
+      {"X", 3, "X", ""},
   };
   for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text + " " + std::to_string(c.operandLength));
     ConsoleCapture console;
     EXPECT_EQ(c.expected, SubstituteViaLUT(c.text, table, c.operandLength));
-    const bool isBad = c.operandLength < 0 || c.operandLength > 8;
-    EXPECT_EQ(
-        isBad ? "\nSubstituteViaLUT ERROR: the operandLength should be in [1-8] range!\n" : "",
-        console.Text());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 
