@@ -48,6 +48,11 @@ TEST(MemAccessOpParser, CutsDirectAddressesToTheirWidth) {
        0x5110,
        "7:\tLD\ta1\t[0xGG]\n" + kBadDigitMessage + kBadDigitMessage},
       {{"LDg", "a1", "[0xGabcde]"}, 0x590abcde, "7:\tLDg\ta1\t[0xGabcde]\n" + kBadDigitMessage},
+      // The top bit of each width stays.
+      {{"LD", "a1", "[0x80]"}, 0x5180, "7:\tLD\ta1\t[0x80]\n"},
+      {{"LDg", "a1", "[0x800000]"}, 0x59800000, "7:\tLDg\ta1\t[0x800000]\n"},
+      {{"ST", "a2", "[0xff]"}, 0x72ff, "7:\tST\ta2\t[0xff]\n"},
+      {{"STg", "a2", "[0xffffff]"}, 0x7affffff, "7:\tSTg\ta2\t[0xffffff]\n"},
   });
 }
 
@@ -124,6 +129,8 @@ TEST(JumpOpParser, EncodesEveryAddressingForm) {
       {{"JMPg", "[0x12]"}, 0x3012, "7:\tJMPg\t[0x12]\n"},
       {{"JNCg", "[[0x1234]]"}, 0x3b001234, "7:\tJNCg\t[[0x1234]]\n"},
       {{"JNNg", "[0x00ff00]"}, 0x3d00ff00, "7:\tJNNg\t[0x00ff00]\n"},
+      {{"JMP", "[0x80]"}, 0x3080, "7:\tJMP\t[0x80]\n"},
+      {{"JMPg", "[0x800000]"}, 0x38800000, "7:\tJMPg\t[0x800000]\n"},
       {{"JZ", "[b1]", "[b2]"}, 0x2920, "7:\tJZ\t[b1]\t[b2]\n"},
   });
 }

@@ -130,3 +130,35 @@ TEST(SubstituteLabels, FindsNamesOfEveryLengthAndFirstByte) {
     EXPECT_EQ("", console.Text());
   }
 }
+
+TEST(SubstituteLabels, LeavesAMissingNameOfTheShapeOfEveryName) {
+  // Tables of 16 and 32 names, each "N" and two digits.
+  const auto numberedNames = [](int32_t count) {
+    LutEntries entries;
+    for (int32_t i = 0; i < count; ++i)
+      entries.emplace_back("N" + std::to_string(i / 10) + std::to_string(i % 10), i);
+    return MakeLut(entries);
+  };
+  const LUT sixteen = numberedNames(16);
+  const LUT thirtyTwo = numberedNames(32);
+  const struct {
+    const LUT& table;
+    std::vector<std::string> line;
+    std::vector<std::string> expected;
+  } kCases[] = {
+      {sixteen, {"LDi", "a1", "N16"}, {"LDi", "a1", "N16"}},
+      {sixteen, {"JMP", "[N99]"}, {"JMP", "[N99]"}},
+      {sixteen, {"LDi", "a1", "N15"}, {"LDi", "a1", "0x000f"}},
+      {sixteen, {"JMP", "[N00]"}, {"JMP", "[0x00]"}},
+      {thirtyTwo, {"LDi", "a1", "N32"}, {"LDi", "a1", "N32"}},
+      {thirtyTwo, {"HLT", "N99"}, {"HLT", "N99"}},
+      {thirtyTwo, {"LDi", "a1", "N31"}, {"LDi", "a1", "0x001f"}},
+      {thirtyTwo, {"HLT", "N16"}, {"HLT", "16"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.table.entryCount) + " names: " + JoinParts(c.line));
+    ConsoleCapture console;
+    EXPECT_EQ(c.expected, Substituted(c.line, c.table));
+    EXPECT_EQ("", console.Text());
+  }
+}

@@ -49,6 +49,7 @@ TEST(Initialize, ConvertsAWordByItsPrefix) {
       {"0b101", 1, {{0x10, 5}}, ""},
       {"0b" + std::string(16, '1'), 1, {{0x10, 0xffff}}, ""},
       {"4660", 1, {{0x10, 0x1234}}, ""},
+      {"9", 1, {{0x10, 9}}, ""},
       // A decimal value loses its high bits without a message.
       {"70000", 1, {{0x10, 70000 & 0xffff}}, ""},
       {"0x12345",
