@@ -26,9 +26,10 @@ void WaitForKey();
 // lut.cpp
 // Makes room for count entries in all.
 void ReserveLut(LUT& table, std::size_t count);
-// Appends an entry; the name index keeps the first entry of a name.
+// Appends an entry and indexes it; entries added without this function are indexed first.
 void AppendLutEntry(LUT& table, std::string label, int32_t value);
-// The number of the first entry of name, or -1 when no entry has it.
+// The number of the first entry below entryCount whose label is name, or -1 when none has it.
+// A table whose index is out of step with its entries is scanned from entry 0.
 int32_t FindLutEntry(const LUT& table, std::string_view name);
 
 // program_body.cpp

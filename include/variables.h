@@ -2,6 +2,7 @@
 // data lines that take the declarations' places.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,6 +19,15 @@ constexpr int64_t kWordLimit = ASM16_WORD_LIMIT;
 static_assert(kWordLimit > 0 && kWordLimit <= INT32_MAX, "word counts are signed 32-bit");
 
 // var_size.cpp
+// True for a part that begins and ends with a double quote (a lone quote included).
+bool IsQuotedString(std::string_view part);
+// A longest length that lets every text through.
+constexpr std::size_t kAnyLength = std::string_view::npos;
+// Converts an element count by its prefix: a "0x" text of at most longestHex characters by
+// HexTextToInt, a "0b" text of at most longestBin by BinTextToInt, every other text by
+// DecTextToInt, whose message names caller.
+int32_t ReadElementCount(std::string_view text, std::size_t longestHex, std::size_t longestBin,
+                         std::string_view caller);
 // True when part is one of the six variable directives.
 bool IsVariableDirective(std::string_view part);
 // 16-bit words of one element: 0 for ".BYTE" (two bytes share a word); 1 for a text that is

@@ -17,19 +17,6 @@ constexpr DirectiveRow kDirectives[] = {
     {".BYTE", 0}, {".WORD", 1}, {".DWORD", 2}, {".QWORD", 4}, {".OWORD", 8}, {".HWORD", 16},
 };
 
-bool IsQuotedString(std::string_view part) {
-  return !part.empty() && part.front() == '"' && part.back() == '"';
-}
-
-// The count after "*": the conversion is chosen by the text's first two characters.
-int32_t ReadArraySize(std::string_view text) {
-  if (text.starts_with("0x"))
-    return HexTextToInt(text);
-  if (text.starts_with("0b"))
-    return BinTextToInt(text);
-  return DecTextToInt(text, "VarSize");
-}
-
 int64_t CheckedCount(int32_t wordsPerElement, int64_t elementCount) {
   if (IsElementCountInRange(wordsPerElement, elementCount))
     return elementCount;
@@ -37,6 +24,19 @@ int64_t CheckedCount(int32_t wordsPerElement, int64_t elementCount) {
   return 0;
 }
 }  // namespace
+
+bool IsQuotedString(std::string_view part) {
+  return !part.empty() && part.front() == '"' && part.back() == '"';
+}
+
+int32_t ReadElementCount(std::string_view text, std::size_t longestHex, std::size_t longestBin,
+                         std::string_view caller) {
+  if (text.starts_with("0x") && text.size() <= longestHex)
+    return HexTextToInt(text);
+  if (text.starts_with("0b") && text.size() <= longestBin)
+    return BinTextToInt(text);
+  return DecTextToInt(text, caller);
+}
 
 bool IsVariableDirective(std::string_view part) {
   // Most parts are passed over on their first character.
@@ -75,7 +75,9 @@ int32_t VarSize(uint32_t partCount, std::span<const std::string_view> parts) {
       if (partCount <= 2) {
         std::cout << "\n VarSize Error! Array should have size!\nAssigning default value of 1\n";
       } else {
-        elementCount = CheckedCount(wordsPerElement, ReadArraySize(parts[2]));
+        // The prefix alone chooses the conversion, whatever the text's length.
+        const int32_t count = ReadElementCount(parts[2], kAnyLength, kAnyLength, "VarSize");
+        elementCount = CheckedCount(wordsPerElement, count);
         std::cout << '\n' << parts[0] << " array\t";
       }
     } else if (IsQuotedString(parts[1])) {

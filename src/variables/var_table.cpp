@@ -14,20 +14,14 @@ bool StartsWithDigit(std::string_view text) {
   return !text.empty() && text.front() >= '0' && text.front() <= '9';
 }
 
-bool IsQuotedString(std::string_view part) {
-  return !part.empty() && part.front() == '"' && part.back() == '"';
-}
+// The longest "0x" and "0b" texts that their conversions accept.
+constexpr std::size_t kLongestHexCount = 10;
+constexpr std::size_t kLongestBinCount = 34;
 
 // The count after "*"; a "0x" or "0b" text too long for its conversion is read as decimal.
+// VarSize has reported a count out of range; here it counts 0 without a message.
 int64_t ReadArraySize(std::string_view text, int32_t wordsPerElement) {
-  int32_t count = 0;
-  if (text.starts_with("0x") && text.size() <= 10) {
-    count = HexTextToInt(text);
-  } else if (text.starts_with("0b") && text.size() <= 34) {
-    count = BinTextToInt(text);
-  } else {
-    count = DecTextToInt(text, "VarTable");
-  }
+  const int32_t count = ReadElementCount(text, kLongestHexCount, kLongestBinCount, "VarTable");
   return IsElementCountInRange(wordsPerElement, count) ? count : 0;
 }
 

@@ -6,15 +6,8 @@
 
 #include "console_capture.h"
 #include "encoder.h"
+#include "expected_messages.h"
 #include "line_cases.h"
-
-namespace {
-void ExpectLines(const std::vector<LineCase>& cases) {
-  ExpectLinesAt(cases, 7);
-}
-
-const std::string kBadCharacter = "\nCharToInt ERROR: the character is out of [0-9a-f] range!\n";
-}  // namespace
 
 TEST(ArLogOpParser, EncodesTheRegisterAndImmediateForms) {
   ExpectLines({
@@ -61,7 +54,7 @@ TEST(ArLogOpParser, ReportsEachOperandItCannotEncode) {
        "7:\tADD\taa\tb1\nError on line 7: operand a for ADD operation should be a0...a7.\n"},
       {{"ADD", "aG", "b1"},
        0x8020,
-       "7:\tADD\taG\tb1\n" + kBadCharacter +
+       "7:\tADD\taG\tb1\n" + kBadDigitMessage +
            "Error on line 7: operand a for ADD operation should be a0...a7.\n"},
       {{"ADD", "a1"},
        0x8100,
@@ -103,11 +96,11 @@ TEST(ArLogOpParser, ReadsTheCOperandByItsSecondCharacterAlone) {
       // A lone "c" has no second character: a NUL is read in its place and refused.
       {{"ADD", "a1", "b2", "c"},
        0x8140,
-       "7:\tADD\ta1\tb2\tc\n" + kBadCharacter +
+       "7:\tADD\ta1\tb2\tc\n" + kBadDigitMessage +
            "Error on line 7: 3rd operand for ADD operation shold be c2...c7.\n"},
       {{"ADD", "a1", "b2", "cA"},
        0x8140,
-       "7:\tADD\ta1\tb2\tcA\n" + kBadCharacter +
+       "7:\tADD\ta1\tb2\tcA\n" + kBadDigitMessage +
            "Error on line 7: 3rd operand for ADD operation shold be c2...c7.\n"},
       {{"ADD", "a1", "b2", "b3"},
        0x8140,

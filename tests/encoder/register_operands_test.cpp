@@ -6,15 +6,8 @@
 
 #include "console_capture.h"
 #include "encoder.h"
+#include "expected_messages.h"
 #include "line_cases.h"
-
-namespace {
-void ExpectLines(const std::vector<LineCase>& cases) {
-  ExpectLinesAt(cases, 7);
-}
-
-const std::string kBadCharacter = "\nCharToInt ERROR: the character is out of [0-9a-f] range!\n";
-}  // namespace
 
 TEST(StackOpParser, EncodesOneRegisterOfItsBanks) {
   ExpectLines({
@@ -52,7 +45,7 @@ TEST(StackOpParser, ReportsEachOperandItCannotEncode) {
        "s0...s7.\n"},
       {{"PUSH", "bG"},
        0x0800,
-       "7:\tPUSH\tbG\n" + kBadCharacter +
+       "7:\tPUSH\tbG\n" + kBadDigitMessage +
            "Error on line 7: operand a for PUSH operation should be b0...b7 or s0...s7.\n"},
       {{"POP", "a8"},
        0x0804,

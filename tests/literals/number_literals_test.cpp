@@ -4,44 +4,36 @@
 
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console_capture.h"
+#include "expected_messages.h"
 #include "literals.h"
 
 namespace {
-const std::string kCharMessage = "\nCharToInt ERROR: the character is out of [0-9a-f] range!\n";
-
-std::string Repeat(const std::string& text, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i)
-    out += text;
-  return out;
-}
-
-std::string BinMessage(const std::string& lengthAndStart) {
-  return "BinTextToInt Error: this is not a string with 32 bit binary value!\n"
-         "Length of string is: " +
-         lengthAndStart + ";\n";
-}
-
-std::string HexFormMessage(const std::string& length, const std::string& text) {
-  return "HexTextToInt Error: this is not a string with 8-digit hexadecimal value!\n"
-         "Length of string is: " +
-         length + ", the string is: \"" + text + "\".\n";
-}
-
-std::string DecMessage(const std::string& text, const std::string& caller) {
-  return "DecTextToInt Error! The value " + text + ", passed from \"" + caller +
-         "\" function, is not a decimal number!\t-- will be replaced with 0.\n";
-}
-
 struct TextCase {
   std::string text;
   int32_t value;
   std::string console;
 };
+
+// Converts each case's text and compares the value and the whole console text.
+void ExpectConversions(int32_t (*convert)(std::string_view), std::span<const TextCase> cases) {
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    ConsoleCapture console;
+    EXPECT_EQ(c.value, convert(c.text));
+    EXPECT_EQ(c.console, console.Text());
+  }
+}
+
+// DecTextToInt as VarSize calls it.
+int32_t DecFromVarSize(std::string_view text) {
+  return DecTextToInt(text, "VarSize");
+}
 }  // namespace
 
 TEST(CharToInt, GivesDigitValuesAndSixteenAfterItsMessage) {
@@ -56,12 +48,12 @@ TEST(CharToInt, GivesDigitValuesAndSixteenAfterItsMessage) {
       {'9', 9, ""},
       {'a', 10, ""},
       {'f', 15, ""},
-      {'F', 16, kCharMessage},
-      {'A', 16, kCharMessage},
-      {'g', 16, kCharMessage},
-      {'-', 16, kCharMessage},
-      {' ', 16, kCharMessage},
-      {'\0', 16, kCharMessage},
+      {'F', 16, kBadDigitMessage},
+      {'A', 16, kBadDigitMessage},
+      {'g', 16, kBadDigitMessage},
+      {'-', 16, kBadDigitMessage},
+      {' ', 16, kBadDigitMessage},
+      {'\0', 16, kBadDigitMessage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.character));
@@ -84,36 +76,26 @@ TEST(BinTextToInt, ReadsDigitsFromTheRight) {
       {"0b21", 5, ""},
       {"0b12", 2, ""},
       {"0bf", 15, ""},
-      {"0b1z1", 0x25, kCharMessage},
-      {"0bA", 16, kCharMessage},
-      {"0bZZ", 0x30, kCharMessage + kCharMessage},
+      {"0b1z1", 0x25, kBadDigitMessage},
+      {"0bA", 16, kBadDigitMessage},
+      {"0bZZ", 0x30, kBadDigitMessage + kBadDigitMessage},
       // A bad digit at the top position loses the bits shifted past bit 31.
-      {"0bz" + Repeat("0", 31), 0, kCharMessage},
+      {"0bz" + Repeat("0", 31), 0, kBadDigitMessage},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, BinTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(BinTextToInt, cases);
 }
 
 TEST(BinTextToInt, RefusesAWrongLengthOrPrefix) {
   const TextCase cases[] = {
-      {"0b" + Repeat("1", 33), 0, BinMessage("35, first two characters are 0b")},
-      {"0b" + Repeat("0", 40), 0, BinMessage("42, first two characters are 0b")},
-      {"0x101", 0, BinMessage("5, first two characters are 0x")},
-      {"b0", 0, BinMessage("2, first two characters are b0")},
-      {"0B1", 0, BinMessage("3, first two characters are 0B")},
-      {"0", 0, BinMessage("1, first two characters are 0")},
-      {"", 0, BinMessage("0, first two characters are ")},
+      {"0b" + Repeat("1", 33), 0, NotBinary("35", "0b")},
+      {"0b" + Repeat("0", 40), 0, NotBinary("42", "0b")},
+      {"0x101", 0, NotBinary("5", "0x")},
+      {"b0", 0, NotBinary("2", "b0")},
+      {"0B1", 0, NotBinary("3", "0B")},
+      {"0", 0, NotBinary("1", "0")},
+      {"", 0, NotBinary("0", "")},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, BinTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(BinTextToInt, cases);
 }
 
 TEST(HexTextToInt, ReadsEveryWrappedForm) {
@@ -137,55 +119,40 @@ TEST(HexTextToInt, ReadsEveryWrappedForm) {
       {"[[0x]]", 0, ""},
       {"{{0x}}", 0, ""},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, HexTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(HexTextToInt, cases);
 }
 
 TEST(HexTextToInt, ReportsEachBadDigitAndGoesOn) {
   const TextCase cases[] = {
-      {"0xFF", 0x110, kCharMessage + kCharMessage},
-      {"0x1g", 0x10, kCharMessage},
-      {"[0x1]]", 0x10, kCharMessage},
-      {"{{0xA}}", 16, kCharMessage},
-      {"0x12 4", 0x1304, kCharMessage},
+      {"0xFF", 0x110, kBadDigitMessage + kBadDigitMessage},
+      {"0x1g", 0x10, kBadDigitMessage},
+      {"[0x1]]", 0x10, kBadDigitMessage},
+      {"{{0xA}}", 16, kBadDigitMessage},
+      {"0x12 4", 0x1304, kBadDigitMessage},
       // Sixteen at the top digit sets only bits past bit 31, which are lost.
-      {"0xg0000000", 0, kCharMessage},
+      {"0xg0000000", 0, kBadDigitMessage},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, HexTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(HexTextToInt, cases);
 }
 
 TEST(HexTextToInt, RefusesEveryOtherText) {
   const TextCase cases[] = {
       {"x", 0, "HexTextToInt Error: the string is too short: only 1 characters!\n"},
       {"", 0, "HexTextToInt Error: the string is too short: only 0 characters!\n"},
-      {"0x123456789", 0, HexFormMessage("11", "0x123456789")},
-      {"[0x123456789]", 0, HexFormMessage("13", "[0x123456789]")},
-      {"{{0x123456789}}", 0, HexFormMessage("15", "{{0x123456789}}")},
-      {"[0x12}", 0, HexFormMessage("6", "[0x12}")},
-      {"{0x12]", 0, HexFormMessage("6", "{0x12]")},
-      {"[[0x12]", 0, HexFormMessage("7", "[[0x12]")},
-      {"[0x12", 0, HexFormMessage("5", "[0x12")},
-      {"0X12", 0, HexFormMessage("4", "0X12")},
-      {"1234", 0, HexFormMessage("4", "1234")},
-      {"[x12]", 0, HexFormMessage("5", "[x12]")},
-      {"[]", 0, HexFormMessage("2", "[]")},
-      {"[[]]", 0, HexFormMessage("4", "[[]]")},
+      {"0x123456789", 0, NotHexForm("11", "0x123456789")},
+      {"[0x123456789]", 0, NotHexForm("13", "[0x123456789]")},
+      {"{{0x123456789}}", 0, NotHexForm("15", "{{0x123456789}}")},
+      {"[0x12}", 0, NotHexForm("6", "[0x12}")},
+      {"{0x12]", 0, NotHexForm("6", "{0x12]")},
+      {"[[0x12]", 0, NotHexForm("7", "[[0x12]")},
+      {"[0x12", 0, NotHexForm("5", "[0x12")},
+      {"0X12", 0, NotHexForm("4", "0X12")},
+      {"1234", 0, NotHexForm("4", "1234")},
+      {"[x12]", 0, NotHexForm("5", "[x12]")},
+      {"[]", 0, NotHexForm("2", "[]")},
+      {"[[]]", 0, NotHexForm("4", "[[]]")},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, HexTextToInt(c.text));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(HexTextToInt, cases);
 }
 
 TEST(DecTextToInt, ReadsBaseTenAndClampsToTheInt32Range) {
@@ -206,12 +173,7 @@ TEST(DecTextToInt, ReadsBaseTenAndClampsToTheInt32Range) {
       {Repeat("0", 100) + "42", 42, ""},
       {std::string("-").append(Repeat("0", 100)).append("2147483648"), INT32_MIN, ""},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    ConsoleCapture console;
-    EXPECT_EQ(c.value, DecTextToInt(c.text, "VarSize"));
-    EXPECT_EQ(c.console, console.Text());
-  }
+  ExpectConversions(DecFromVarSize, cases);
 }
 
 TEST(DecTextToInt, RefusesANonDigitAndNamesTheCaller) {
@@ -235,7 +197,7 @@ TEST(DecTextToInt, RefusesANonDigitAndNamesTheCaller) {
     SCOPED_TRACE(c.text);
     ConsoleCapture console;
     EXPECT_EQ(0, DecTextToInt(c.text, c.caller));
-    EXPECT_EQ(DecMessage(c.text, c.caller), console.Text());
+    EXPECT_EQ(NotDecimal(c.text, c.caller), console.Text());
   }
 }
 
@@ -279,5 +241,5 @@ TEST(LongHexTextToInt, ReportsABadDigitThroughTheGroupConversion) {
   ConsoleCapture console;
   const std::vector<int32_t> expected = {0, 0, 0x0001, 0x1304};
   EXPECT_EQ(expected, LongHexTextToInt("0x112G4", 4));
-  EXPECT_EQ(kCharMessage, console.Text());
+  EXPECT_EQ(kBadDigitMessage, console.Text());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "record_builders.h"
 #include "records.h"
 #include "source.h"
 #include "table_builders.h"
@@ -45,22 +46,6 @@ SOURCE MakeSource(const std::vector<Line>& lines) {
   SOURCE table;
   for (const Line& line : lines)
     AppendLine(table, line.address, line.partCount, line.parts);
-  return table;
-}
-
-LUT MakeLut(const std::vector<std::string>& labels, const std::vector<int32_t>& values) {
-  LUT table;
-  table.label = labels;
-  table.value = values;
-  table.entryCount = static_cast<int32_t>(labels.size());
-  return table;
-}
-
-VART MakeVart(const std::vector<uint32_t>& addresses, const std::vector<uint32_t>& values) {
-  VART table;
-  table.address = addresses;
-  table.value = values;
-  table.entryCount = static_cast<int32_t>(addresses.size());
   return table;
 }
 }  // namespace
@@ -150,8 +135,13 @@ TEST(ShowSource, ListsAnEmptyTableWithoutArrays) {
 
 TEST(ShowLut, ListsValuesAsHexAndNegativesAsTheirPattern) {
   ConsoleCapture console;
-  ShowLut(MakeLut({"SIZE", "NEG", "ALL", "BIG", "MIN", "ZERO", "a b"},
-                  {16, -3, -1, 0x12345678, INT32_MIN, 0, 0xabcdef}));
+  ShowLut(MakeLut({{"SIZE", 16},
+                   {"NEG", -3},
+                   {"ALL", -1},
+                   {"BIG", 0x12345678},
+                   {"MIN", INT32_MIN},
+                   {"ZERO", 0},
+                   {"a b", 0xabcdef}}));
   // Numbers printed after a listing are decimal again.
   std::cout << 255;
   EXPECT_EQ(LutListing("7",
@@ -181,7 +171,7 @@ TEST(ShowLut, ListsAnEmptyTableAndStillPauses) {
 }
 
 TEST(ShowLut, ReadsOnlyTheEntriesBelowTheCount) {
-  LUT table = MakeLut({"A", "B"}, {1, 2});
+  LUT table = MakeLut({{"A", 1}, {"B", 2}});
   table.entryCount = 1;
   ConsoleCapture console;
   ShowLut(table);
@@ -190,24 +180,22 @@ TEST(ShowLut, ReadsOnlyTheEntriesBelowTheCount) {
 
 TEST(ShowLut, WritesALongTableWholeAndInOrder) {
   constexpr int32_t kEntries = 20000;
-  std::vector<std::string> labels;
-  std::vector<int32_t> values;
+  LutEntries entries;
   std::string rows;
   for (int32_t i = 0; i < kEntries; ++i) {
-    labels.push_back(std::string("L").append(std::to_string(i)));
-    values.push_back(i * 7);
+    entries.emplace_back(std::string("L").append(std::to_string(i)), i * 7);
     char hex[16];
     std::snprintf(hex, sizeof hex, "%06x", static_cast<unsigned>(i * 7));
     rows += std::to_string(i) + ":\t| L" + std::to_string(i) + "\t | 0x" + hex + "\n";
   }
   ConsoleCapture console;
-  ShowLut(MakeLut(labels, values));
+  ShowLut(MakeLut(entries));
   EXPECT_EQ(LutListing(std::to_string(kEntries), rows), console.Text());
 }
 
 TEST(ShowVart, ListsAddressesAndWords) {
   ConsoleCapture console;
-  ShowVart(MakeVart({0x10, 0x11, 0x1000000, 0x12}, {0x41, 0, 0xffff, 0x12345}));
+  ShowVart(MakeVart({{0x10, 0x41}, {0x11, 0}, {0x1000000, 0xffff}, {0x12, 0x12345}}));
   EXPECT_EQ(VartListing("4",
                         "| 0:\t|  0x000010  |  0x0041  |\n"
                         "| 1:\t|  0x000011  |  0x0000  |\n"

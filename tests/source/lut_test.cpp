@@ -2,6 +2,7 @@
 
 #include "source.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,4 +42,147 @@ TEST(FindLutEntry, FindsTheFirstEntryOfEveryNameAsTheIndexGrows) {
   EXPECT_EQ(-1, FindLutEntry(table, ""));
   AppendLutEntry(table, "", 7);
   EXPECT_EQ(2 * kNames, FindLutEntry(table, ""));
+}
+
+namespace {
+// A table whose three fields are filled by hand, leaving its index as it was.
+void AppendByHand(LUT& table, const std::string& label, int32_t value) {
+  table.label.push_back(label);
+  table.value.push_back(value);
+  ++table.entryCount;
+}
+
+struct Lookup {
+  std::string name;
+  int32_t entry;
+};
+
+void ExpectLookups(const LUT& table, const std::vector<Lookup>& lookups) {
+  for (const Lookup& lookup : lookups) {
+    SCOPED_TRACE(lookup.name);
+    EXPECT_EQ(lookup.entry, FindLutEntry(table, lookup.name));
+  }
+}
+
+// The entry numbers plus one that the index holds, in ascending order: each entry once.
+std::vector<int32_t> HeldEntries(const LUT& table) {
+  std::vector<int32_t> held;
+  for (const int32_t slot : table.nameSlots) {
+    if (slot != 0)
+      held.push_back(slot);
+  }
+  std::sort(held.begin(), held.end());
+  return held;
+}
+
+// Names of one first letter and one length, "N00" up to the count less one.
+LUT NumberedNames(int32_t count) {
+  LUT table;
+  for (int32_t i = 0; i < count; ++i)
+    AppendLutEntry(table, "N" + std::to_string(i / 10) + std::to_string(i % 10), i);
+  return table;
+}
+}  // namespace
+
+TEST(FindLutEntry, ScansATableWhoseIndexIsOutOfStep) {
+  const std::vector<Lookup> lookups = {{"A", 0}, {"B", 1}, {"C", 2}, {"D", -1}, {"", -1}};
+  LUT byHand;
+  for (const char* label : {"A", "B", "C", "A"})
+    AppendByHand(byHand, label, 1);
+  struct Case {
+    std::string name;
+    std::vector<int32_t> nameSlots;
+  };
+  const Case cases[] = {
+      {"no index", {}},
+      {"an empty index", std::vector<int32_t>(16, 0)},
+      {"an index too small for the entries", std::vector<int32_t>(4, 0)},
+      {"a size that is no power of two", std::vector<int32_t>(24, 0)},
+      {"slots past the entries", std::vector<int32_t>(16, 9)},
+      {"negative slots", std::vector<int32_t>(16, -5)},
+      // Every slot taken: a probe must stop all the same.
+      {"every slot holding entry 0", std::vector<int32_t>(16, 1)},
+      {"every slot holding entry 1", std::vector<int32_t>(16, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LUT table = byHand;
+    table.nameSlots = c.nameSlots;
+    ExpectLookups(table, lookups);
+  }
+}
+
+TEST(FindLutEntry, FindsEntriesAddedByHandAfterTheIndexedOnes) {
+  LUT table;
+  AppendLutEntry(table, "A", 1);
+  AppendLutEntry(table, "B", 2);
+  AppendByHand(table, "C", 3);
+  // The last entry's name is indexed already, under entry 0.
+  AppendByHand(table, "A", 4);
+  ExpectLookups(table, {{"A", 0}, {"B", 1}, {"C", 2}, {"D", -1}});
+  AppendByHand(table, "D", 5);
+  ExpectLookups(table, {{"A", 0}, {"C", 2}, {"D", 4}, {"E", -1}});
+}
+
+TEST(FindLutEntry, LooksOnlyBelowTheEntryCount) {
+  LUT table;
+  for (const char* label : {"A", "B", "C"})
+    AppendLutEntry(table, label, 1);
+  table.entryCount = 2;
+  ExpectLookups(table, {{"A", 0}, {"B", 1}, {"C", -1}});
+  table.entryCount = 5;
+  ExpectLookups(table, {{"A", 0}, {"C", 2}, {"D", -1}});
+  table.entryCount = -1;
+  ExpectLookups(table, {{"A", -1}});
+}
+
+TEST(FindLutEntry, EndsASearchForAMissingNameOfTheSameShape) {
+  for (const int32_t count : {16, 32}) {
+    SCOPED_TRACE(count);
+    const LUT table = NumberedNames(count);
+    // The index stays at most half full.
+    EXPECT_LE(2 * static_cast<std::size_t>(count), table.nameSlots.size());
+    for (int32_t i = 0; i < count; ++i)
+      ASSERT_EQ(i, FindLutEntry(table, table.label[static_cast<std::size_t>(i)]));
+    ExpectLookups(table, {{"N" + std::to_string(count), -1}, {"N99", -1}, {"Nxx", -1}});
+  }
+}
+
+TEST(AppendLutEntry, IndexesEntriesAddedByHandBeforeItsOwn) {
+  LUT table;
+  AppendByHand(table, "X", 1);
+  AppendLutEntry(table, "X", 2);
+  AppendLutEntry(table, "Y", 3);
+  AppendByHand(table, "Y", 4);
+  AppendByHand(table, "Z", 5);
+  AppendLutEntry(table, "Z", 6);
+  EXPECT_EQ(6, table.entryCount);
+  EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 4, 5, 6}), table.value);
+  ExpectLookups(table, {{"X", 0}, {"Y", 2}, {"Z", 4}, {"W", -1}});
+  EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 4, 5, 6}), HeldEntries(table));
+}
+
+TEST(AppendLutEntry, IndexesAfreshAnIndexItCannotTrust) {
+  struct Case {
+    std::string name;
+    std::vector<int32_t> nameSlots;
+  };
+  const Case cases[] = {
+      {"no index", {}},
+      {"every slot taken", std::vector<int32_t>(16, 1)},
+      {"a size that is no power of two", std::vector<int32_t>(17, 1)},
+      {"one slot", {1}},
+      {"slots past the entries", std::vector<int32_t>(16, 7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LUT table;
+    AppendByHand(table, "A", 1);
+    table.nameSlots = c.nameSlots;
+    AppendLutEntry(table, "B", 2);
+    AppendLutEntry(table, "A", 3);
+    EXPECT_EQ(3, table.entryCount);
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), HeldEntries(table));
+    ExpectLookups(table, {{"A", 0}, {"B", 1}, {"C", -1}});
+  }
 }

@@ -33,6 +33,7 @@ TEST(FindConstants, CollectsTheConstantsBeforeTheFirstOrg) {
 
 TEST(FindConstants, ReportsMalformedDefinitionsAndKeepsTheirEntries) {
   const SOURCE parsed = MakeSource({{"X:"},
+                                    {"W:", ".EQU"},
                                     {"Y:", "=", "5"},
                                     {"Z:", ".EQU", "5", "6"},
                                     {":", ".EQU", "1"},
@@ -43,7 +44,9 @@ TEST(FindConstants, ReportsMalformedDefinitionsAndKeepsTheirEntries) {
   ConsoleCapture console;
   const LUT table = FindConstants(parsed);
   EXPECT_EQ(
-      "Total of 7 label(s) found.\n"
+      "Total of 8 label(s) found.\n"
+      "\nFindConstants ERROR!!! constant label has to be followed by .EQU  directive and "
+      "numeric value!\n"
       "\nFindConstants ERROR!!! constant label has to be followed by .EQU  directive and "
       "numeric value!\n"
       "\nFindConstants ERROR!!! constant label has no associated .EQU  directive!\n"
@@ -51,9 +54,9 @@ TEST(FindConstants, ReportsMalformedDefinitionsAndKeepsTheirEntries) {
       "\nFindConstants ERROR!!! constant label has no associated .EQU  directive!\n"
       ".ORG is used insted.\n",
       console.Text());
-  EXPECT_EQ((std::vector<std::string>{"X", "Y", "Z", "", "N", "N", "start"}), table.label);
-  EXPECT_EQ((std::vector<int32_t>{0, 0, 5, 1, 1, 2, 0}), table.value);
-  EXPECT_EQ(4, FindLutEntry(table, "N"));
+  EXPECT_EQ((std::vector<std::string>{"X", "W", "Y", "Z", "", "N", "N", "start"}), table.label);
+  EXPECT_EQ((std::vector<int32_t>{0, 0, 0, 5, 1, 1, 2, 0}), table.value);
+  EXPECT_EQ(5, FindLutEntry(table, "N"));
 }
 
 TEST(FindConstants, RefusedValueNamesTheCaller) {

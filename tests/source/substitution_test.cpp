@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "console_capture.h"
+#include "record_builders.h"
 #include "source.h"
 #include "table_builders.h"
 
 using Lines = std::vector<std::vector<std::string>>;
 
 namespace {
-LUT MakeLut(const std::vector<std::pair<std::string, int32_t>>& entries) {
-  LUT table;
-  for (const auto& [label, value] : entries)
-    AppendLutEntry(table, label, value);
-  return table;
-}
-
 std::vector<std::string> Substituted(const std::vector<std::string>& line, const LUT& table) {
   return PartsOf(SubstituteLabels(MakeSource({line}), table))[0];
 }
@@ -84,21 +78,29 @@ TEST(SubstituteLabels, EmptyTableAndLinesWithoutPartsChangeNothing) {
 
 TEST(SubstituteViaLUT, BadLengthIsReportedOnEveryCall) {
   const LUT table = MakeLut({{"N", 0x1234}});
+  const std::string badLength =
+      "\nSubstituteViaLUT ERROR: the operandLength should be in [1-8] range!\n";
   const struct {
     std::string text;
     int32_t operandLength;
     std::string expected;
+    std::string console;
   } kCases[] = {
-      {"N", 9, "0x000000000"}, {"N", -1, "0x0"},  {"X", 9, "X"},
-      {"N", 8, "0x00001234"},  {"N", 3, "0x234"},
+      {"N", 9, "0x000000000", badLength},
+      {"N", -1, "0x0", badLength},
+      {"X", 9, "X", badLength},
+      {"X", -1, "X", badLength},
+      {"N", 8, "0x00001234", ""},
+      {"N", 3, "0x234", ""},
+      {"N", 1, "0x4", ""},
+      {"N", 0, "4660", ""},
+      {"X", 3, "X", ""},
   };
   for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text + " " + std::to_string(c.operandLength));
     ConsoleCapture console;
     EXPECT_EQ(c.expected, SubstituteViaLUT(c.text, table, c.operandLength));
-    const bool isBad = c.operandLength < 0 || c.operandLength > 8;
-    EXPECT_EQ(
-        isBad ? "\nSubstituteViaLUT ERROR: the operandLength should be in [1-8] range!\n" : "",
-        console.Text());
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 
@@ -125,6 +127,38 @@ TEST(SubstituteLabels, FindsNamesOfEveryLengthAndFirstByte) {
     SCOPED_TRACE(JoinParts(c.line));
     ConsoleCapture console;
     EXPECT_EQ(c.expected, Substituted(c.line, table));
+    EXPECT_EQ("", console.Text());
+  }
+}
+
+TEST(SubstituteLabels, LeavesAMissingNameOfTheShapeOfEveryName) {
+  // Tables of 16 and 32 names, each "N" and two digits.
+  const auto numberedNames = [](int32_t count) {
+    LutEntries entries;
+    for (int32_t i = 0; i < count; ++i)
+      entries.emplace_back("N" + std::to_string(i / 10) + std::to_string(i % 10), i);
+    return MakeLut(entries);
+  };
+  const LUT sixteen = numberedNames(16);
+  const LUT thirtyTwo = numberedNames(32);
+  const struct {
+    const LUT& table;
+    std::vector<std::string> line;
+    std::vector<std::string> expected;
+  } kCases[] = {
+      {sixteen, {"LDi", "a1", "N16"}, {"LDi", "a1", "N16"}},
+      {sixteen, {"JMP", "[N99]"}, {"JMP", "[N99]"}},
+      {sixteen, {"LDi", "a1", "N15"}, {"LDi", "a1", "0x000f"}},
+      {sixteen, {"JMP", "[N00]"}, {"JMP", "[0x00]"}},
+      {thirtyTwo, {"LDi", "a1", "N32"}, {"LDi", "a1", "N32"}},
+      {thirtyTwo, {"HLT", "N99"}, {"HLT", "N99"}},
+      {thirtyTwo, {"LDi", "a1", "N31"}, {"LDi", "a1", "0x001f"}},
+      {thirtyTwo, {"HLT", "N16"}, {"HLT", "16"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.table.entryCount) + " names: " + JoinParts(c.line));
+    ConsoleCapture console;
+    EXPECT_EQ(c.expected, Substituted(c.line, c.table));
     EXPECT_EQ("", console.Text());
   }
 }

@@ -31,3 +31,8 @@ inline void ExpectLinesAt(const std::vector<LineCase>& cases, int32_t lineIndex)
     EXPECT_EQ(c.console, console.Text());
   }
 }
+
+// The operand encoders' tables run their lines at line index 7.
+inline void ExpectLines(const std::vector<LineCase>& cases) {
+  ExpectLinesAt(cases, 7);
+}

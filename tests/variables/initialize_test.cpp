@@ -5,40 +5,22 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "expected_messages.h"
+#include "record_builders.h"
 #include "variables.h"
 
 namespace {
-using Entries = std::vector<std::pair<uint32_t, uint32_t>>;  // (address, value)
-
 // Entries that Initialize must leave alone hold this address and value.
 constexpr std::pair<uint32_t, uint32_t> kUntouched = {0xdead, 0xbeef};
 
-VART MakeTable(const Entries& entries) {
-  VART table;
-  table.entryCount = static_cast<int32_t>(entries.size());
-  for (const auto& [address, value] : entries) {
-    table.address.push_back(address);
-    table.value.push_back(value);
-  }
-  return table;
-}
-
-Entries EntriesOf(const VART& table) {
-  Entries entries;
-  for (std::size_t i = 0; i < table.address.size(); ++i) {
-    entries.emplace_back(table.address[i], table.value[i]);
-  }
-  return entries;
-}
-
-Entries Untouched(std::size_t count) {
-  return Entries(count, kUntouched);
+VartEntries Untouched(std::size_t count) {
+  return VartEntries(count, kUntouched);
 }
 
 struct Case {
   std::string text;
   int32_t wordsPerElement;
-  Entries words;  // the element's words from element 0 of a declaration at 0x10
+  VartEntries words;  // the element's words from element 0 of a declaration at 0x10
   std::string console;
 };
 
@@ -47,30 +29,15 @@ struct Case {
 void ExpectElementZero(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " at width " + std::to_string(c.wordsPerElement));
-    Entries expected = Untouched(1);
+    VartEntries expected = Untouched(1);
     expected.insert(expected.end(), c.words.begin(), c.words.end());
     expected.push_back(kUntouched);
-    VART table = MakeTable(Untouched(expected.size()));
+    VART table = MakeVart(Untouched(expected.size()));
     ConsoleCapture console;
     Initialize(c.text, 0x10, 0, c.wordsPerElement, table, 1);
     EXPECT_EQ(c.console, console.Text());
     EXPECT_EQ(expected, EntriesOf(table));
   }
-}
-
-std::string Repeat(const std::string& text, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i)
-    out += text;
-  return out;
-}
-
-const std::string kBadDigit = "\nCharToInt ERROR: the character is out of [0-9a-f] range!\n";
-
-std::string NotDecimal(const std::string& text) {
-  return "DecTextToInt Error! The value " + text +
-         ", passed from \"Initialize/init\" function, is not a decimal number!\t-- will be "
-         "replaced with 0.\n";
 }
 }  // namespace
 
@@ -82,6 +49,7 @@ TEST(Initialize, ConvertsAWordByItsPrefix) {
       {"0b101", 1, {{0x10, 5}}, ""},
       {"0b" + std::string(16, '1'), 1, {{0x10, 0xffff}}, ""},
       {"4660", 1, {{0x10, 0x1234}}, ""},
+      {"9", 1, {{0x10, 9}}, ""},
       // A decimal value loses its high bits without a message.
       {"70000", 1, {{0x10, 70000 & 0xffff}}, ""},
       {"0x12345",
@@ -94,7 +62,7 @@ TEST(Initialize, ConvertsAWordByItsPrefix) {
        {{0x10, 0}},
        "Initialize Error! Value of 0b" + std::string(17, '1') +
            " can not fit into one 16 bit word! Will be replaced with zero.\n"},
-      {"1,", 1, {{0x10, 0}}, NotDecimal("1,")},
+      {"1,", 1, {{0x10, 0}}, NotDecimal("1,", "Initialize/init")},
   });
 }
 
@@ -119,11 +87,11 @@ TEST(Initialize, SplitsADoubleWordHighHalfFirst) {
 }
 
 TEST(Initialize, FillsWideElementsFromTheirLastDigits) {
-  const Entries fourZeros = {{0x10, 0}, {0x11, 0}, {0x12, 0}, {0x13, 0}};
-  Entries sixteen;
+  const VartEntries fourZeros = {{0x10, 0}, {0x11, 0}, {0x12, 0}, {0x13, 0}};
+  VartEntries sixteen;
   for (uint32_t j = 0; j < 16; ++j)
     sixteen.emplace_back(0x10 + j, j == 0 ? 0x2345 : 0x6789);
-  Entries eight(8);
+  VartEntries eight(8);
   for (uint32_t j = 0; j < 8; ++j)
     eight[j] = {0x10 + j, 0};
   eight[6].second = 1;
@@ -137,7 +105,7 @@ TEST(Initialize, FillsWideElementsFromTheirLastDigits) {
        ""},
       // The decimal conversion clamps, and only 32 bits reach the element.
       {"4294967295", 4, {{0x10, 0}, {0x11, 0}, {0x12, 0x7fff}, {0x13, 0xffff}}, ""},
-      {"0b101", 4, fourZeros, NotDecimal("0b101")},
+      {"0b101", 4, fourZeros, NotDecimal("0b101", "Initialize/init")},
       {"0x", 4, fourZeros, ""},
       {"65539", 8, eight, ""},
       // The 65th digit from the right is dropped without a message.
@@ -168,27 +136,27 @@ TEST(Initialize, ConvertsAByteByItsPrefix) {
 TEST(Initialize, CutsValuesOfMalformedDigitsToTheElementWidth) {
   // Each bad digit counts 16, which would spill into the next digit's bits.
   ExpectElementZero({
-      {"0xgg", 0, {{0x10, 0x1000}}, kBadDigit + kBadDigit},
-      {"0xgggg", 1, {{0x10, 0x1110}}, Repeat(kBadDigit, 4)},
-      {"0xFFFFFFFF", 2, {{0x10, 0x1111}, {0x11, 0x1110}}, Repeat(kBadDigit, 8)},
-      {"0xgggg", 4, {{0x10, 0}, {0x11, 0}, {0x12, 0}, {0x13, 0x1110}}, Repeat(kBadDigit, 4)},
+      {"0xgg", 0, {{0x10, 0x1000}}, kBadDigitMessage + kBadDigitMessage},
+      {"0xgggg", 1, {{0x10, 0x1110}}, Repeat(kBadDigitMessage, 4)},
+      {"0xFFFFFFFF", 2, {{0x10, 0x1111}, {0x11, 0x1110}}, Repeat(kBadDigitMessage, 8)},
+      {"0xgggg", 4, {{0x10, 0}, {0x11, 0}, {0x12, 0}, {0x13, 0x1110}}, Repeat(kBadDigitMessage, 4)},
   });
   // An odd byte with a spilling value keeps the high byte of its word.
-  VART table = MakeTable({{0x10, 0xab00}});
+  VART table = MakeVart({{0x10, 0xab00}});
   ConsoleCapture console;
   Initialize("0xgg", 0x10, 1, 0, table, 0);
-  EXPECT_EQ(kBadDigit + kBadDigit, console.Text());
-  EXPECT_EQ((Entries{{0x10, 0xab10}}), EntriesOf(table));
+  EXPECT_EQ(kBadDigitMessage + kBadDigitMessage, console.Text());
+  EXPECT_EQ((VartEntries{{0x10, 0xab10}}), EntriesOf(table));
 }
 
 TEST(Initialize, PacksBytesTwoToAWord) {
-  VART table = MakeTable(Untouched(4));
+  VART table = MakeVart(Untouched(4));
   ConsoleCapture console;
   const char* values[] = {"1", "0x2", "0b11", "4", "5"};
   for (int32_t e = 0; e < 5; ++e)
     Initialize(values[e], 0x20, e, 0, table, 1);
   EXPECT_EQ("", console.Text());
-  EXPECT_EQ((Entries{kUntouched, {0x20, 0x0102}, {0x21, 0x0304}, {0x22, 0x0500}}),
+  EXPECT_EQ((VartEntries{kUntouched, {0x20, 0x0102}, {0x21, 0x0304}, {0x22, 0x0500}}),
             EntriesOf(table));
 }
 
@@ -209,23 +177,23 @@ TEST(Initialize, WritesOnlyTheBytesOfItsElement) {
   for (const ByteCase& c : cases) {
     SCOPED_TRACE(c.elementIndex);
     const uint32_t wordAddress = 0x40 + static_cast<uint32_t>(c.elementIndex / 2);
-    VART table = MakeTable({kUntouched, kUntouched, kUntouched});
+    VART table = MakeVart({kUntouched, kUntouched, kUntouched});
     table.value[1 + static_cast<std::size_t>(c.elementIndex / 2)] = c.before;
     table.address[1 + static_cast<std::size_t>(c.elementIndex / 2)] = wordAddress;
     ConsoleCapture console;
     Initialize(c.text, 0x40, c.elementIndex, 0, table, 1);
     EXPECT_EQ("", console.Text());
-    Entries expected = Untouched(3);
+    VartEntries expected = Untouched(3);
     expected[1 + static_cast<std::size_t>(c.elementIndex / 2)] = {wordAddress, c.after};
     EXPECT_EQ(expected, EntriesOf(table));
   }
 }
 
 TEST(Initialize, PlacesAnElementByItsIndex) {
-  VART table = MakeTable(Untouched(5 + 8));
+  VART table = MakeVart(Untouched(5 + 8));
   ConsoleCapture console;
   Initialize("0x00010002", 0x100, 3, 2, table, 5);
-  Entries expected = Untouched(13);
+  VartEntries expected = Untouched(13);
   expected[11] = {0x106, 1};
   expected[12] = {0x107, 2};
   EXPECT_EQ(expected, EntriesOf(table));
@@ -233,16 +201,16 @@ TEST(Initialize, PlacesAnElementByItsIndex) {
 }
 
 TEST(Initialize, WrapsAddressesAsUnsignedWords) {
-  VART table = MakeTable(Untouched(2));
+  VART table = MakeVart(Untouched(2));
   Initialize("0x12345678", 0xffffffffU, 0, 2, table, 0);
-  EXPECT_EQ((Entries{{0xffffffffU, 0x1234}, {0, 0x5678}}), EntriesOf(table));
+  EXPECT_EQ((VartEntries{{0xffffffffU, 0x1234}, {0, 0x5678}}), EntriesOf(table));
 }
 
 TEST(Initialize, NeverWritesPastTheTable) {
-  VART table = MakeTable(Untouched(2));
+  VART table = MakeVart(Untouched(2));
   ConsoleCapture console;
   Initialize("5", 0x10, 0, 4, table, 0);
   Initialize("5", 0x10, 9, 0, table, 0);
-  EXPECT_EQ((Entries{{0x10, 0}, {0x11, 0}}), EntriesOf(table));
+  EXPECT_EQ((VartEntries{{0x10, 0}, {0x11, 0}}), EntriesOf(table));
   EXPECT_EQ("", console.Text());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "record_builders.h"
 #include "table_builders.h"
 #include "variables.h"
 
@@ -37,16 +38,6 @@ std::vector<Line> LinesOf(const SOURCE& body) {
     lines.push_back({body.address[i], body.partCount[i], SlotsOf(body, i)});
   }
   return lines;
-}
-
-VART MakeVart(const std::vector<std::pair<uint32_t, uint32_t>>& entries) {
-  VART vart;
-  vart.entryCount = static_cast<int32_t>(entries.size());
-  for (const auto& [address, value] : entries) {
-    vart.address.push_back(address);
-    vart.value.push_back(value);
-  }
-  return vart;
 }
 
 std::string CountLines(int declarations, int lines, int entries, int newLines) {

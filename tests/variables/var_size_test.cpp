@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console_capture.h"
+#include "expected_messages.h"
 #include "table_builders.h"
 #include "variables.h"
 
@@ -35,6 +38,47 @@ TEST(IsVariableDirective, MatchesTheSixDirectivesAsWholeWords) {
   for (const char* other : {"", ".", ".EQU", ".END", ".word", ".WORDS", "WORD", " .WORD"}) {
     SCOPED_TRACE(other);
     EXPECT_FALSE(IsVariableDirective(other));
+  }
+}
+
+TEST(IsQuotedString, NeedsAQuoteAtBothEnds) {
+  for (const char* quoted : {"\"abc\"", "\"\"", "\"", "\"a b\"", "\"x\"y\""}) {
+    SCOPED_TRACE(quoted);
+    EXPECT_TRUE(IsQuotedString(quoted));
+  }
+  for (const char* other : {"", "abc", "\"abc", "abc\"", "'a'", " \"a\""}) {
+    SCOPED_TRACE(other);
+    EXPECT_FALSE(IsQuotedString(other));
+  }
+}
+
+TEST(ReadElementCount, ChoosesTheConversionByPrefixAndLength) {
+  const std::string bin33 = "0b" + std::string(33, '1');
+  const struct {
+    std::string text;
+    std::size_t longestHex;
+    std::size_t longestBin;
+    int32_t count;
+    std::string console;
+  } cases[] = {
+      {"0x10", kAnyLength, kAnyLength, 16, ""},
+      {"0x10", 4, 4, 16, ""},
+      {"0b101", kAnyLength, kAnyLength, 5, ""},
+      {"0b101", 5, 5, 5, ""},
+      {"007", kAnyLength, kAnyLength, 7, ""},
+      {"0x123456789", kAnyLength, kAnyLength, 0, NotHexForm("11", "0x123456789")},
+      {bin33, kAnyLength, kAnyLength, 0, NotBinary("35", "0b")},
+      // A text longer than its limit goes to the decimal conversion.
+      {"0x123456789", 10, 34, 0, NotDecimal("0x123456789", "Caller")},
+      {bin33, 10, 34, 0, NotDecimal(bin33, "Caller")},
+      {"0x10", 3, 3, 0, NotDecimal("0x10", "Caller")},
+      {"abc", kAnyLength, kAnyLength, 0, NotDecimal("abc", "Caller")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " " + std::to_string(c.longestHex));
+    ConsoleCapture console;
+    EXPECT_EQ(c.count, ReadElementCount(c.text, c.longestHex, c.longestBin, "Caller"));
+    EXPECT_EQ(c.console, console.Text());
   }
 }
 

@@ -5,27 +5,20 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "expected_messages.h"
+#include "record_builders.h"
 #include "table_builders.h"
 #include "variables.h"
 
 namespace {
-using Entries = std::vector<std::pair<uint32_t, uint32_t>>;  // (address, value)
 using Parts = std::vector<std::string>;
 
 // The entry that an earlier declaration left in the table before every case.
 constexpr std::pair<uint32_t, uint32_t> kEarlier = {0x0f, 0xaaaa};
 
-Entries EntriesOf(const VART& table) {
-  Entries entries;
-  for (std::size_t i = 0; i < table.address.size(); ++i) {
-    entries.emplace_back(table.address[i], table.value[i]);
-  }
-  return entries;
-}
-
 // Entries at 0x10, 0x11, ... holding values in order.
-Entries At0x10(const std::vector<uint32_t>& values) {
-  Entries entries;
+VartEntries At0x10(const std::vector<uint32_t>& values) {
+  VartEntries entries;
   for (std::size_t i = 0; i < values.size(); ++i) {
     entries.emplace_back(0x10 + static_cast<uint32_t>(i), values[i]);
   }
@@ -42,16 +35,13 @@ struct Case {
 void ExpectCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(JoinParts(c.parts));
-    VART table;
-    table.entryCount = 1;
-    table.address = {kEarlier.first};
-    table.value = {kEarlier.second};
+    VART table = MakeVart({kEarlier});
     ConsoleCapture console;
     const VART grown = VarTable(std::move(table), static_cast<uint32_t>(c.parts.size()),
                                 Views(c.parts), 0x10, c.wordCount);
     EXPECT_EQ(c.console, console.Text());
-    Entries expected = {kEarlier};
-    const Entries words = At0x10(c.values);
+    VartEntries expected = {kEarlier};
+    const VartEntries words = At0x10(c.values);
     expected.insert(expected.end(), words.begin(), words.end());
     EXPECT_EQ(1 + c.wordCount, grown.entryCount);
     EXPECT_EQ(expected, EntriesOf(grown));
@@ -65,11 +55,6 @@ const std::string kNotEnough =
     "\n VarTable Error! Not enough values to initiallize array!\n" + kAllZeros;
 const std::string kNoEnd =
     "\n VarTable Error! Array initialization should end with '}'!\n" + kAllZeros;
-
-std::string NotDecimal(const std::string& text, const std::string& caller) {
-  return "DecTextToInt Error! The value " + text + ", passed from \"" + caller +
-         "\" function, is not a decimal number!\t-- will be replaced with 0.\n";
-}
 
 std::string NotProper(const std::string& text) {
   return "\n VarTable Error! " + text +
@@ -101,6 +86,8 @@ TEST(VarTable, WritesScalars) {
       {{".BYTE", "5"}, 1, {0x0005}, ""},
       {{".BYTE", "0xff"}, 1, {0x00ff}, ""},
       {{".WORD", "0x1234"}, 1, {0x1234}, ""},
+      {{".WORD", "9"}, 1, {9}, ""},
+      {{".BYTE", "9"}, 1, {0x0009}, ""},
       {{".DWORD", "0x12345678"}, 2, {0x1234, 0x5678}, ""},
       {{".QWORD", "5"}, 4, {0, 0, 0, 5}, ""},
       {{".HWORD", "0x1"}, 16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, ""},
@@ -125,6 +112,7 @@ TEST(VarTable, RefusesScalarsThatAreNoNumber) {
 TEST(VarTable, WritesAValueList) {
   ExpectCases({
       {{".WORD", "*", "2", "{", "1", "2", "}"}, 2, {1, 2}, ""},
+      {{".WORD", "*", "3", "{", "9", "90", "0", "}"}, 3, {9, 90, 0}, ""},
       {{".WORD", "*", "2", "{", "1", "2", "}", "3", "}"}, 2, {1, 2}, ""},
       {{".WORD", "*", "0x2", "{", "0x10", "0b11", "}"}, 2, {0x10, 3}, ""},
       {{".WORD", "*", "0b10", "{", "7", "8", "}"}, 2, {7, 8}, ""},
@@ -237,7 +225,8 @@ TEST(VarTable, GrowsTheTableOfEarlierDeclarations) {
   table = VarTable(std::move(table), 2, Views(second), 0x102, 2);
   EXPECT_EQ("", console.Text());
   EXPECT_EQ(4, table.entryCount);
-  EXPECT_EQ((Entries{{0x100, 1}, {0x101, 2}, {0x102, 0x4142}, {0x103, 0x4300}}), EntriesOf(table));
+  EXPECT_EQ((VartEntries{{0x100, 1}, {0x101, 2}, {0x102, 0x4142}, {0x103, 0x4300}}),
+            EntriesOf(table));
 }
 
 TEST(VarTable, GoesByTheEntryCountOfTheTable) {
@@ -247,14 +236,14 @@ TEST(VarTable, GoesByTheEntryCountOfTheTable) {
   table.value = {7, 8, 9};
   table = VarTable(std::move(table), 2, Views({".WORD", "5"}), 0x21, 1);
   EXPECT_EQ(2, table.entryCount);
-  EXPECT_EQ((Entries{{0x20, 7}, {0x21, 5}}), EntriesOf(table));
+  EXPECT_EQ((VartEntries{{0x20, 7}, {0x21, 5}}), EntriesOf(table));
 }
 
 TEST(VarTable, KeepsToTheWordCountItIsGiven) {
   struct Case {
     Parts parts;
     int32_t wordCount;
-    Entries entries;
+    VartEntries entries;
   };
   const Case cases[] = {
       {{".WORD", "*", "3", "{", "1", "2", "3", "}"}, 2, {{0x10, 1}, {0x11, 2}}},
@@ -277,5 +266,5 @@ TEST(VarTable, KeepsToTheWordCountItIsGiven) {
 
 TEST(VarTable, WrapsAddressesAsUnsignedWords) {
   const VART table = VarTable(VART{}, 2, Views({".DWORD", "0x12345678"}), 0xffffffffU, 2);
-  EXPECT_EQ((Entries{{0xffffffffU, 0x1234}, {0, 0x5678}}), EntriesOf(table));
+  EXPECT_EQ((VartEntries{{0xffffffffU, 0x1234}, {0, 0x5678}}), EntriesOf(table));
 }
