@@ -6,7 +6,7 @@
 
 #include <iostream>
 
-#include "literals.h"
+#include "text_format.h"
 
 namespace {
 constexpr uint32_t kLowHalfMask = 0xffff;

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "literals.h"
+#include "text_format.h"
 
 namespace {
 struct InstructionRow {

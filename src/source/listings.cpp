@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "literals.h"
+#include "text_format.h"
 
 namespace {
 // The fixed texts around the rows of one listing.
@@ -95,43 +95,17 @@ char* NextPiece(RowBuffer& rows, char* at, std::size_t room) {
   return rows.chunk.data() + rows.used;
 }
 
-// The number of the next row, as the text of its column: right-aligned in seven places, and
-// counted up from 0 in place, digit by digit, since the rows come in order.
-struct RowNumber {
-  static constexpr std::size_t kSize = 20;
-  static constexpr std::size_t kWidth = 7;
-  // The digits end at kSize, after blanks; the rest lets a fixed block be copied from anywhere
-  // in the column.
-  char text[2 * kSize] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                          ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', '0'};
-  std::size_t first = kSize - 1;
-};
+// Row numbers of the source listing: right-aligned in seven places.
+constexpr std::size_t kRowNumberWidth = 7;
 
-// Writes the row number (room needed: 20) and counts it up.
-char* FormatRowNumber(char* at, RowNumber& number) {
-  const std::size_t shown = std::max(RowNumber::kWidth, RowNumber::kSize - number.first);
-  std::memcpy(at, number.text + RowNumber::kSize - shown, RowNumber::kSize);
-  std::size_t digit = RowNumber::kSize - 1;
-  while (number.text[digit] == '9') {
-    number.text[digit] = '0';
-    --digit;
-  }
-  if (digit < number.first) {
-    number.text[digit] = '1';
-    number.first = digit;
-  } else {
-    ++number.text[digit];
-  }
-  return at + shown;
-}
-
-void AppendSourceRow(RowBuffer& rows, const SOURCE& table, int32_t line, RowNumber& number) {
+void AppendSourceRow(RowBuffer& rows, const SOURCE& table, int32_t line, DecimalCounter& number) {
   const auto index = static_cast<std::size_t>(line);
   const uint32_t partCount = table.partCount[index];
   const bool isFewParts = partCount <= kFewParts;
   char* at = NextPiece(rows, rows.chunk.data() + rows.used,
                        kRowPrefixSize + (isFewParts ? partCount * kPartRoom : 0));
-  at = FormatRowNumber(at, number);
+  at = FormatText(at, number.Text());
+  number.CountUp();
   at = FormatText(at, "| 0x");
   at = FormatHex(at, table.address[index], 6);
   at = FormatText(at, " | ");
@@ -164,7 +138,7 @@ void ShowSource(const SOURCE& table) {
   std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
   out.clear();
   RowBuffer rows;
-  RowNumber number;
+  DecimalCounter number(kRowNumberWidth);
   for (int32_t line = 0; line < table.lineCount; ++line)
     AppendSourceRow(rows, table, line, number);
   FlushRows(rows);
@@ -174,10 +148,12 @@ void ShowSource(const SOURCE& table) {
 void ShowLut(const LUT& table) {
   std::string out;
   AppendOpening(out, kLutFrame, table.entryCount);
+  DecimalCounter number(0);
   for (int32_t entry = 0; entry < table.entryCount; ++entry) {
     const auto index = static_cast<std::size_t>(entry);
     char prefix[kRowPrefixSize];
-    out.append(prefix, FormatText(FormatDecimal(prefix, entry), ":\t| "));
+    out.append(prefix, FormatText(FormatText(prefix, number.Text()), ":\t| "));
+    number.CountUp();
     out.append(table.label[index]);
     // A negative value shows as its 32-bit two's complement pattern.
     char* at = FormatText(prefix, "\t | 0x");
@@ -192,11 +168,13 @@ void ShowLut(const LUT& table) {
 void ShowVart(const VART& table) {
   std::string out;
   AppendOpening(out, kVartFrame, table.entryCount);
+  DecimalCounter number(0);
   for (int32_t entry = 0; entry < table.entryCount; ++entry) {
     const auto index = static_cast<std::size_t>(entry);
     char row[kRowPrefixSize];
     char* at = FormatText(row, "| ");
-    at = FormatDecimal(at, entry);
+    at = FormatText(at, number.Text());
+    number.CountUp();
     at = FormatText(at, ":\t|  0x");
     at = FormatHex(at, table.address[index], 6);
     at = FormatText(at, "  |  0x");

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "literals.h"
+#include "text_format.h"
 
 namespace {
 bool IsDeclaration(const SOURCE& body, std::size_t line) {
