@@ -21,8 +21,6 @@ void AppendDecimal(std::string& out, int64_t value, int32_t width = 0);
 // Writes value in decimal, right-aligned in a field of width blanks; a wider number takes the
 // places it needs.
 char* FormatDecimal(char* at, int64_t value, int32_t width);
-// Writes out to standard output and empties it once it holds more than a chunk.
-void FlushIfFull(std::string& out);
 
 // The widest decimal field of a 64-bit number, its sign included.
 constexpr std::size_t kDecimalDigits = 20;

@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <iostream>
 
 namespace {
-constexpr std::size_t kChunkSize = 1 << 16;
 // Room for the digits of any 32-bit hexadecimal or 64-bit decimal number, sign included.
 constexpr std::size_t kFieldSize = 24;
 static_assert(kFieldSize >= kDecimalDigits && kFieldSize >= kHexDigitCount);
@@ -52,11 +50,4 @@ DecimalCounter::DecimalCounter(std::size_t width, uint64_t first) {
   const auto length = static_cast<std::size_t>(end - digits);
   std::memcpy(text_.data() + kDecimalDigits - length, digits, length);
   start_ = kDecimalDigits - std::max(std::min(width, kDecimalDigits), length);
-}
-
-void FlushIfFull(std::string& out) {
-  if (out.size() < kChunkSize)
-    return;
-  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-  out.clear();
 }

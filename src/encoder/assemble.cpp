@@ -4,8 +4,9 @@
 // words, the high half first.
 #include "encoder.h"
 
-#include <iostream>
+#include <string_view>
 
+#include "console_out.h"
 #include "text_format.h"
 
 namespace {
@@ -46,51 +47,55 @@ std::string ImageText(const std::vector<uint32_t>& codewords) {
   return image;
 }
 
-void AppendListingRow(std::string& out, uint32_t wordIndex, uint32_t codeword) {
-  char row[kRowSize];
-  char* at = FormatText(row, "0x");
+char* FormatListingRow(char* at, uint32_t wordIndex, uint32_t codeword) {
+  at = FormatText(at, "0x");
   at = FormatHex(at, wordIndex, 6);
   *at++ = '\t';
   if (HasTwoWords(codeword)) {
     at = FormatHex(at, codeword >> kHalfShift, 4);
     *at++ = '\t';
     at = FormatHex(at, codeword & kLowHalfMask, 4);
-    at = FormatText(at, "\t\n");
-  } else {
-    at = FormatHex(at, codeword, 4);
-    at = FormatText(at, "\t\t\n");
+    return FormatText(at, "\t\n");
   }
-  out.append(row, at);
+  at = FormatHex(at, codeword, 4);
+  return FormatText(at, "\t\t\n");
 }
 
-// Prints the line total and one listing row per codeword, in chunks.
-void PrintListing(const std::vector<uint32_t>& codewords) {
-  std::string out = "\nTotal number of lines:\t";
-  AppendDecimal(out, static_cast<int64_t>(codewords.size()));
-  out += "\n\nresulting code:\n\n";
+constexpr std::string_view kTotalText = "\nTotal number of lines:\t";
+constexpr std::string_view kListingHeading = "\n\nresulting code:\n\n";
+
+// Prints the line total and one listing row per codeword.
+void PrintListing(ConsoleOut& console, const std::vector<uint32_t>& codewords) {
+  char* at = console.Room(kTotalText.size() + kDecimalDigits + kListingHeading.size());
+  at = FormatText(at, kTotalText);
+  at = FormatDecimal(at, static_cast<int64_t>(codewords.size()));
+  console.Commit(FormatText(at, kListingHeading));
   uint32_t wordIndex = 0;
   for (const uint32_t codeword : codewords) {
-    AppendListingRow(out, wordIndex, codeword);
+    console.Commit(FormatListingRow(console.Room(kRowSize), wordIndex, codeword));
     wordIndex += HasTwoWords(codeword) ? 2U : 1U;
-    FlushIfFull(out);
   }
-  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 }  // namespace
 
 std::string Assemble(SOURCE body) {
+  // Every echo, report and listing row of the pass goes through it, in order.
+  ConsoleOut console;
   const auto lineCount = static_cast<std::size_t>(body.lineCount > 0 ? body.lineCount : 0);
   std::vector<uint32_t> codewords;
   codewords.reserve(lineCount);
   std::vector<std::string_view> parts;
+  DecimalCounter lineNumber(0);
   for (std::size_t line = 0; line < lineCount; ++line) {
     LineViews(body, line, parts);
     const auto partCount = static_cast<int32_t>(body.partCount[line]);
     SpRegNameSubstitution(parts, partCount);
-    codewords.push_back(Convert(parts, partCount, static_cast<int32_t>(line)));
+    codewords.push_back(
+        ConvertLine(console, parts, partCount, static_cast<int32_t>(line), lineNumber.Text()));
+    lineNumber.CountUp();
   }
   // The parts are never read again.
   body = SOURCE{};
-  PrintListing(codewords);
+  PrintListing(console, codewords);
   return ImageText(codewords);
 }

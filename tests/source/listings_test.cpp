@@ -275,6 +275,20 @@ TEST(ShowLut, ListsValuesAsHexAndNegativesAsTheirPattern) {
             console.Text());
 }
 
+TEST(ShowLut, ListsLongLabelsWhole) {
+  const std::string k512 = CyclingText(512, 'a');
+  const std::string k513 = CyclingText(513, 'b');
+  const std::string k2000 = CyclingText(2000, 'c');
+  const std::string k70000 = CyclingText(70000, 'd');
+  ConsoleCapture console;
+  ShowLut(MakeLut({k512, k513, "SIZE", k2000, k70000, "END"}, {1, -2, 16, 0x123456, 0, 7}));
+  EXPECT_EQ(LutListing("6", "0:\t| " + k512 + "\t | 0x000001\n1:\t| " + k513 +
+                                "\t | 0xfffffffe\n2:\t| SIZE\t | 0x000010\n3:\t| " + k2000 +
+                                "\t | 0x123456\n4:\t| " + k70000 +
+                                "\t | 0x000000\n5:\t| END\t | 0x000007\n"),
+            console.Text());
+}
+
 TEST(ShowLut, ListsAnEmptyTableAndStillPauses) {
   ConsoleCapture console;
   ShowLut(LUT{});
