@@ -47,6 +47,12 @@ TEST(FormatHex, WritesTheFieldAndReturnsItsEnd) {
       {0x7, 5, "00007"},
       {0xabcdef, 8, "00abcdef"},
       {0xa, 1, "a"},
+      {0x5, 2, "05"},
+      {0xab, 2, "ab"},
+      {0x123, 2, "123"},
+      {0xffff, 4, "ffff"},
+      {0x10000, 4, "10000"},
+      {0xffffff, 6, "ffffff"},
   };
   for (const auto& c : kCases) {
     std::string field(32, '.');
