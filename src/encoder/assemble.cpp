@@ -17,33 +17,31 @@ bool HasTwoWords(uint32_t codeword) {
   return (codeword >> kHalfShift) != 0;
 }
 
-// Room for the widest image text or listing row of one codeword.
+// Room for the widest listing row of one codeword.
 constexpr std::size_t kRowSize = 32;
 
-void AppendImageWords(std::string& image, uint32_t codeword) {
-  char words[kRowSize];
-  char* at = words;
+char* FormatImageWords(char* at, uint32_t codeword) {
   if (HasTwoWords(codeword)) {
     at = FormatHex(at, codeword >> kHalfShift, 4);
     *at++ = '\n';
   }
   at = FormatHex(at, codeword & kLowHalfMask, 4);
   *at++ = '\n';
-  image.append(words, at);
+  return at;
 }
 
-// The image is built once every word is known, in a text of its exact size.
+// The image is built once every word is known, written in place into a text of its exact
+// size.
 std::string ImageText(const std::vector<uint32_t>& codewords) {
   constexpr std::string_view kHeader = "v2.0 raw\n";
   constexpr std::size_t kWordTextSize = 5;
   std::size_t words = 0;
   for (const uint32_t codeword : codewords)
     words += HasTwoWords(codeword) ? 2 : 1;
-  std::string image;
-  image.reserve(kHeader.size() + kWordTextSize * words);
-  image.append(kHeader);
+  std::string image(kHeader.size() + kWordTextSize * words, '\0');
+  char* at = FormatText(image.data(), kHeader);
   for (const uint32_t codeword : codewords)
-    AppendImageWords(image, codeword);
+    at = FormatImageWords(at, codeword);
   return image;
 }
 
