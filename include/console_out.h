@@ -32,8 +32,8 @@ class ConsoleOut : private std::streambuf {
   }
   // Ends the fields written at the place that Room gave, up to end.
   void Commit(char* end) { pbump(static_cast<int>(end - pptr())); }
-  // Copies text; a text larger than the room of a chunk goes to the console straight after
-  // what came before it.
+  // Copies text into the chunk; a text of kMaxRoom characters or more that does not fit in
+  // what is left of it goes to the console straight after what came before it.
   void Write(std::string_view text);
 
   // For the fields of a row between texts of any length, in room taken window characters at a
@@ -45,15 +45,19 @@ class ConsoleOut : private std::streambuf {
                 std::size_t window) {
     if (text.size() + spare <= static_cast<std::size_t>(end - at))
       return FormatText(at, text);
-    return PutTextInNewRoom(at, end, text, spare, window);
+    char* const next = PutTextInNewRoom(at, text, spare, window);
+    // The fresh room starts where nothing is committed yet.
+    end = pptr() + window;
+    return next;
   }
 
  private:
   static constexpr std::size_t kChunkSize = std::size_t{1} << 16;
   static_assert(kMaxRoom <= kChunkSize);
 
-  char* PutTextInNewRoom(char* at, char*& end, std::string_view text, std::size_t spare,
-                         std::size_t window);
+  // Commits the row up to `at`, writes text and takes fresh room of window characters;
+  // returns where the row goes on.
+  char* PutTextInNewRoom(char* at, std::string_view text, std::size_t spare, std::size_t window);
   // Copies text into the chunk, or writes it straight through when it is large.
   void Put(const char* text, std::size_t size);
   // Hands the chunk to the buffer that this one replaced, and empties it.

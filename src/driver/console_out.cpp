@@ -33,14 +33,13 @@ void ConsoleOut::Write(std::string_view text) {
   Put(text.data(), text.size());
 }
 
-char* ConsoleOut::PutTextInNewRoom(char* at, char*& end, std::string_view text, std::size_t spare,
+char* ConsoleOut::PutTextInNewRoom(char* at, std::string_view text, std::size_t spare,
                                    std::size_t window) {
   Commit(at);
   const bool isLong = text.size() + spare > window;
   if (isLong)
     Write(text);
   char* const room = Room(window);
-  end = room + window;
   return isLong ? room : FormatText(room, text);
 }
 
