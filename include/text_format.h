@@ -92,10 +92,11 @@ inline char* FormatText(char* at, std::string_view text) {
     std::memcpy(at, from, 4);
     std::memcpy(at + size - 4, from + size - 4, 4);
   } else if (size < 4) {
-    if (size > 0) {
-      at[0] = from[0];
-      at[size / 2] = from[size / 2];
-      at[size - 1] = from[size - 1];
+    if (size >= 2) {
+      std::memcpy(at, from, 2);
+      std::memcpy(at + size - 2, from + size - 2, 2);
+    } else if (size == 1) {
+      *at = *from;
     }
   } else if (size <= 16) {
     std::memcpy(at, from, 8);

@@ -98,9 +98,11 @@ void WriteSourceRow(ConsoleOut& console, const SOURCE& table, std::size_t line,
   for (uint32_t part = 0; part < partCount; ++part) {
     at = console.PutText(at, end, PartView(table, parts[part]), kPartSeparator.size(),
                          kSourceRowRoom);
-    if (part + 1 < partCount)
-      at = FormatText(at, kPartSeparator);
+    at = FormatText(at, kPartSeparator);
   }
+  // The last part has no separator after it: the line break takes its place.
+  if (partCount > 0)
+    at -= kPartSeparator.size();
   *at++ = '\n';
   console.Commit(at);
 }
