@@ -60,8 +60,10 @@ class ConsoleOut : private std::streambuf {
   char* PutTextInNewRoom(char* at, std::string_view text, std::size_t spare, std::size_t window);
   // Copies text into the chunk, or writes it straight through when it is large.
   void Put(const char* text, std::size_t size);
-  // Hands the chunk to the buffer that this one replaced, and empties it.
+  // Sends the chunk to the console and empties it.
   void Drain();
+  // Hands text to the buffer that this one replaced.
+  void Send(const char* text, std::size_t size);
   int_type overflow(int_type character) override;
   std::streamsize xsputn(const char* text, std::streamsize count) override;
   int sync() override;

@@ -47,10 +47,7 @@ void ConsoleOut::Put(const char* text, std::size_t size) {
   if (size > static_cast<std::size_t>(epptr() - pptr())) {
     Drain();
     if (size >= kMaxRoom) {
-      // Written as std::cout.write would, a failed write leaving the stream failed.
-      if (console_->sputn(text, static_cast<std::streamsize>(size)) !=
-          static_cast<std::streamsize>(size))
-        std::cout.setstate(std::ios::badbit);
+      Send(text, size);
       return;
     }
   }
@@ -59,12 +56,18 @@ void ConsoleOut::Put(const char* text, std::size_t size) {
 }
 
 void ConsoleOut::Drain() {
-  const auto size = static_cast<std::streamsize>(pptr() - pbase());
+  const auto size = static_cast<std::size_t>(pptr() - pbase());
   if (size == 0)
     return;
-  if (console_->sputn(pbase(), size) != size)
-    std::cout.setstate(std::ios::badbit);
+  Send(pbase(), size);
   setp(chunk_.get(), chunk_.get() + kChunkSize);
+}
+
+void ConsoleOut::Send(const char* text, std::size_t size) {
+  // A failed write leaves the stream failed, as std::cout.write would.
+  const auto count = static_cast<std::streamsize>(size);
+  if (console_->sputn(text, count) != count)
+    std::cout.setstate(std::ios::badbit);
 }
 
 ConsoleOut::int_type ConsoleOut::overflow(int_type character) {

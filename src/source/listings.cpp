@@ -107,8 +107,9 @@ void WriteSourceRow(ConsoleOut& console, const SOURCE& table, std::size_t line,
   console.Commit(at);
 }
 
-// What follows the label in a row of a names table: "\t | 0x", the value and the line break.
-constexpr std::size_t kLutRowTail = 6 + kHexDigitCount + 1;
+constexpr std::string_view kLutValueText = "\t | 0x";
+// What follows the label in a row of a names table: the value and the line break.
+constexpr std::size_t kLutRowTail = kLutValueText.size() + kHexDigitCount + 1;
 constexpr std::size_t kLutRowRoom = kLongPart + kLutRowTail;
 
 void WriteLutRow(ConsoleOut& console, std::string_view label, int32_t value,
@@ -119,16 +120,16 @@ void WriteLutRow(ConsoleOut& console, std::string_view label, int32_t value,
   number.CountUp();
   at = FormatText(at, ":\t| ");
   at = console.PutText(at, end, label, kLutRowTail, kLutRowRoom);
-  at = FormatText(at, "\t | 0x");
+  at = FormatText(at, kLutValueText);
   // A negative value shows as its 32-bit two's complement pattern.
   at = FormatHex(at, static_cast<uint32_t>(value), 6);
   *at++ = '\n';
   console.Commit(at);
 }
 
-// A row of the reservation table, each number at its widest.
-constexpr std::size_t kVartRowSize =
-    2 + kDecimalDigits + 7 + kHexDigitCount + 7 + kHexDigitCount + 4;
+// Room for a row of the reservation table: its fixed texts, 20 characters, and its numbers,
+// each at its widest.
+constexpr std::size_t kVartRowSize = 20 + kDecimalDigits + 2 * kHexDigitCount;
 
 void WriteVartRow(ConsoleOut& console, uint32_t address, uint32_t value, DecimalCounter& number) {
   char* at = console.Room(kVartRowSize);

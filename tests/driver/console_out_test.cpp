@@ -13,6 +13,13 @@
 #include "text_format.h"
 
 namespace {
+// Refuses every character written to it, as a full device does.
+class FullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
 void WriteField(ConsoleOut& out, std::string_view text) {
   out.Commit(FormatText(out.Room(text.size()), text));
 }
@@ -80,6 +87,25 @@ TEST(ConsoleOut, KeepsTheStateOfStandardOutput) {
   EXPECT_TRUE(std::cout.fail());
   std::cout.clear();
   EXPECT_EQ("kept", console.Text());
+}
+
+TEST(ConsoleOut, LeavesStandardOutputFailedWhenAWriteFails) {
+  FullBuffer full;
+  std::streambuf* const former = std::cout.rdbuf(&full);
+  {
+    ConsoleOut out;
+    out.Write("lost");
+  }
+  EXPECT_TRUE(std::cout.bad());
+  std::cout.clear();
+  {
+    ConsoleOut out;
+    // Too long to be kept: it goes to the full device at once.
+    out.Write(CyclingText(ConsoleOut::kMaxRoom + 70000));
+    EXPECT_TRUE(std::cout.bad());
+  }
+  std::cout.rdbuf(former);
+  std::cout.clear();
 }
 
 TEST(ConsoleOut, WritesALongTextStraightThroughAfterWhatCameBefore) {
