@@ -9,6 +9,8 @@
 
 #include "records.h"
 
+class ConsoleOut;
+
 using OperandEncoder = uint32_t (*)(std::span<const std::string_view> parts, int32_t partCount,
                                     int32_t lineIndex, uint32_t baseCodeword);
 
@@ -25,6 +27,10 @@ std::string Assemble(SOURCE body);
 // dispatch.cpp
 // Echoes the line, then encodes it by its mnemonic or as a raw data word; 0 for anything else.
 uint32_t Convert(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex);
+// Convert for the assembly pass, which keeps one console buffer for all its lines and counts
+// their numbers as text: lineNumber is lineIndex in decimal.
+uint32_t ConvertLine(ConsoleOut& console, std::span<const std::string_view> parts,
+                     int32_t partCount, int32_t lineIndex, std::string_view lineNumber);
 // Replaces each whole part below partCount that is a special register alias by its s register.
 void SpRegNameSubstitution(std::span<std::string_view> parts, int32_t partCount);
 // Every operand report: "Error on line N" + first + mnemonic + second.

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "console_out.h"
 #include "driver.h"
 #include "line_table.h"
 #include "source.h"
@@ -57,10 +58,17 @@ std::string ReadWord() {
   return word;
 }
 
+// The image as the file is to hold it, shown before the file is written.
+void EchoImage(const std::string& image) {
+  ConsoleOut console;
+  console.Write("Contents of the new file:\n\n");
+  console.Write(image);
+}
+
 void SaveImage(const std::string& image) {
   std::cout << "\n\nEnter name of the output file:\t";
   const std::string outputName = ReadWord() + ".hex";
-  std::cout << "Contents of the new file:\n\n" << image;
+  EchoImage(image);
   if (WriteImageFile(outputName, image)) {
     std::cout << "\n\nFile " << outputName << " is written.\n\n";
   } else {

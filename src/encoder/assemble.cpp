@@ -4,9 +4,10 @@
 // words, the high half first.
 #include "encoder.h"
 
-#include <iostream>
+#include <string_view>
 
-#include "literals.h"
+#include "console_out.h"
+#include "text_format.h"
 
 namespace {
 constexpr uint32_t kLowHalfMask = 0xffff;
@@ -16,81 +17,83 @@ bool HasTwoWords(uint32_t codeword) {
   return (codeword >> kHalfShift) != 0;
 }
 
-// Room for the widest image text or listing row of one codeword.
+// Room for the widest listing row of one codeword.
 constexpr std::size_t kRowSize = 32;
 
-void AppendImageWords(std::string& image, uint32_t codeword) {
-  char words[kRowSize];
-  char* at = words;
+char* FormatImageWords(char* at, uint32_t codeword) {
   if (HasTwoWords(codeword)) {
     at = FormatHex(at, codeword >> kHalfShift, 4);
     *at++ = '\n';
   }
   at = FormatHex(at, codeword & kLowHalfMask, 4);
   *at++ = '\n';
-  image.append(words, at);
+  return at;
 }
 
-// The image is built once every word is known, in a text of its exact size.
+// The image is built once every word is known, written in place into a text of its exact
+// size.
 std::string ImageText(const std::vector<uint32_t>& codewords) {
   constexpr std::string_view kHeader = "v2.0 raw\n";
   constexpr std::size_t kWordTextSize = 5;
   std::size_t words = 0;
   for (const uint32_t codeword : codewords)
     words += HasTwoWords(codeword) ? 2 : 1;
-  std::string image;
-  image.reserve(kHeader.size() + kWordTextSize * words);
-  image.append(kHeader);
+  std::string image(kHeader.size() + kWordTextSize * words, '\0');
+  char* at = FormatText(image.data(), kHeader);
   for (const uint32_t codeword : codewords)
-    AppendImageWords(image, codeword);
+    at = FormatImageWords(at, codeword);
   return image;
 }
 
-void AppendListingRow(std::string& out, uint32_t wordIndex, uint32_t codeword) {
-  char row[kRowSize];
-  char* at = FormatText(row, "0x");
+char* FormatListingRow(char* at, uint32_t wordIndex, uint32_t codeword) {
+  at = FormatText(at, "0x");
   at = FormatHex(at, wordIndex, 6);
   *at++ = '\t';
   if (HasTwoWords(codeword)) {
     at = FormatHex(at, codeword >> kHalfShift, 4);
     *at++ = '\t';
     at = FormatHex(at, codeword & kLowHalfMask, 4);
-    at = FormatText(at, "\t\n");
-  } else {
-    at = FormatHex(at, codeword, 4);
-    at = FormatText(at, "\t\t\n");
+    return FormatText(at, "\t\n");
   }
-  out.append(row, at);
+  at = FormatHex(at, codeword, 4);
+  return FormatText(at, "\t\t\n");
 }
 
-// Prints the line total and one listing row per codeword, in chunks.
-void PrintListing(const std::vector<uint32_t>& codewords) {
-  std::string out = "\nTotal number of lines:\t";
-  AppendDecimal(out, static_cast<int64_t>(codewords.size()));
-  out += "\n\nresulting code:\n\n";
+constexpr std::string_view kTotalText = "\nTotal number of lines:\t";
+constexpr std::string_view kListingHeading = "\n\nresulting code:\n\n";
+
+// Prints the line total and one listing row per codeword.
+void PrintListing(ConsoleOut& console, const std::vector<uint32_t>& codewords) {
+  char* at = console.Room(kTotalText.size() + kDecimalDigits + kListingHeading.size());
+  at = FormatText(at, kTotalText);
+  at = FormatDecimal(at, static_cast<int64_t>(codewords.size()));
+  console.Commit(FormatText(at, kListingHeading));
   uint32_t wordIndex = 0;
   for (const uint32_t codeword : codewords) {
-    AppendListingRow(out, wordIndex, codeword);
+    console.Commit(FormatListingRow(console.Room(kRowSize), wordIndex, codeword));
     wordIndex += HasTwoWords(codeword) ? 2U : 1U;
-    FlushIfFull(out);
   }
-  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 }  // namespace
 
 std::string Assemble(SOURCE body) {
+  // Every echo, report and listing row of the pass goes through it, in order.
+  ConsoleOut console;
   const auto lineCount = static_cast<std::size_t>(body.lineCount > 0 ? body.lineCount : 0);
   std::vector<uint32_t> codewords;
   codewords.reserve(lineCount);
   std::vector<std::string_view> parts;
+  DecimalCounter lineNumber(0);
   for (std::size_t line = 0; line < lineCount; ++line) {
     LineViews(body, line, parts);
     const auto partCount = static_cast<int32_t>(body.partCount[line]);
     SpRegNameSubstitution(parts, partCount);
-    codewords.push_back(Convert(parts, partCount, static_cast<int32_t>(line)));
+    codewords.push_back(
+        ConvertLine(console, parts, partCount, static_cast<int32_t>(line), lineNumber.Text()));
+    lineNumber.CountUp();
   }
   // The parts are never read again.
   body = SOURCE{};
-  PrintListing(codewords);
+  PrintListing(console, codewords);
   return ImageText(codewords);
 }

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <iostream>
 
+#include "console_out.h"
 #include "literals.h"
+#include "text_format.h"
 
 namespace {
 struct InstructionRow {
@@ -129,36 +131,36 @@ bool RowMatches(const InstructionRow& row, std::string_view mnemonic) {
          (!row.secondMnemonic.empty() && mnemonic == row.secondMnemonic);
 }
 
+// Room that the echo takes at a time: the line number and the parts that fit, each with the
+// character that follows it; a longer part goes to the console by itself.
+constexpr std::size_t kEchoRoom = 256;
+
 // The echo shows the parts after alias substitution, before any report about the line.
-// It goes straight to the console's buffer, in one piece when the line is short.
-void EchoLine(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex) {
-  constexpr std::size_t kShortLine = 256;
-  char line[kShortLine];
-  char* at = FormatDecimal(line, lineIndex);
+void EchoLine(ConsoleOut& console, std::span<const std::string_view> parts, int32_t partCount,
+              std::string_view lineNumber) {
+  char* at = console.Room(kEchoRoom);
+  char* end = at + kEchoRoom;
+  at = FormatText(at, lineNumber);
   *at++ = ':';
-  std::streambuf& console = *std::cout.rdbuf();
   for (int32_t i = 0; i < partCount; ++i) {
-    const std::string_view part = parts[static_cast<std::size_t>(i)];
-    if (static_cast<std::size_t>(line + kShortLine - at) <= part.size() + 2) {
-      console.sputn(line, at - line);
-      at = line;
-    }
     *at++ = '\t';
-    if (part.size() + 2 > kShortLine) {
-      console.sputn(line, at - line);
-      console.sputn(part.data(), static_cast<std::streamsize>(part.size()));
-      at = line;
-    } else {
-      at = FormatText(at, part);
-    }
+    at = console.PutText(at, end, parts[static_cast<std::size_t>(i)], 1, kEchoRoom);
   }
   *at++ = '\n';
-  console.sputn(line, at - line);
+  console.Commit(at);
 }
 }  // namespace
 
 uint32_t Convert(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex) {
-  EchoLine(parts, partCount, lineIndex);
+  ConsoleOut console;
+  char lineNumber[kDecimalDigits];
+  return ConvertLine(console, parts, partCount, lineIndex,
+                     {lineNumber, FormatDecimal(lineNumber, lineIndex)});
+}
+
+uint32_t ConvertLine(ConsoleOut& console, std::span<const std::string_view> parts,
+                     int32_t partCount, int32_t lineIndex, std::string_view lineNumber) {
+  EchoLine(console, parts, partCount, lineNumber);
   // A line without parts still has its part 0 compared: it may hold a label's text.
   const std::string_view mnemonic = parts[0];
   const RowRange range =

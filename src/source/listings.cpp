@@ -1,20 +1,17 @@
 // Console listings of the line table, a names table and the reservation table, each a ruled
-// text table followed by a pause for the operator. Rows are appended to one buffer that goes
-// out in chunks, and all of it is written before the pause reads standard input. Only the
-// elements below a table's count are read.
+// text table followed by a pause for the operator. A listing is written into the console's
+// buffer, row by row in place, and is all on the console before the pause reads standard
+// input. Only the elements below a table's count are read.
 #include "source.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "literals.h"
+#include "console_out.h"
+#include "text_format.h"
 
 namespace {
 // The fixed texts around the rows of one listing.
@@ -44,169 +41,137 @@ constexpr ListingFrame kVartFrame = {
     "\n",
 };
 
-void AppendOpening(std::string& out, const ListingFrame& frame, int32_t count) {
-  out.append(frame.countText);
-  AppendDecimal(out, count);
-  out.push_back('\n');
-  out.append(frame.ruling);
-  out.push_back('\n');
-  out.append(frame.header);
-  out.append(frame.ruling);
-  out.push_back('\n');
+// The count line, the ruling, the header and the ruling again.
+constexpr std::size_t OpeningSize(const ListingFrame& frame) {
+  return frame.countText.size() + kDecimalDigits + 1 + 2 * (frame.ruling.size() + 1) +
+         frame.header.size();
 }
 
-// Appends the closing, writes out what the buffer still holds and waits for the operator.
-void FinishListing(std::string& out, const ListingFrame& frame) {
-  out.append(frame.ruling);
-  out.append(frame.closing);
-  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-  out.clear();
+void WriteOpening(ConsoleOut& console, const ListingFrame& frame, int32_t count) {
+  char* at = console.Room(OpeningSize(frame));
+  at = FormatText(at, frame.countText);
+  at = FormatDecimal(at, count);
+  *at++ = '\n';
+  at = FormatText(at, frame.ruling);
+  *at++ = '\n';
+  at = FormatText(at, frame.header);
+  at = FormatText(at, frame.ruling);
+  *at++ = '\n';
+  console.Commit(at);
+}
+
+// Writes the opening, the rows that writeRows writes and the closing, then waits for the
+// operator once all of it is on the console.
+template <typename RowWriter>
+void ShowListing(const ListingFrame& frame, int32_t count, RowWriter writeRows) {
+  {
+    ConsoleOut console;
+    WriteOpening(console, frame, count);
+    writeRows(console);
+    console.Write(frame.ruling);
+    console.Write(frame.closing);
+  }
   Pause();
 }
 
-// Room for the numbered columns of a row, each number at its widest.
-constexpr std::size_t kRowPrefixSize = 96;
-// A part longer than this goes to the console by itself.
+// A part or a label longer than this goes to the console by itself.
 constexpr std::size_t kLongPart = 512;
-constexpr std::size_t kRowChunkSize = 1 << 16;
-// Room is made once for the whole of a row of up to this many parts, and part by part beyond.
-constexpr std::size_t kFewParts = 8;
-// The room for one part of a row: the part and its separator, or the closing line break.
-constexpr std::size_t kPartRoom = kLongPart + 2;
+constexpr std::string_view kPartSeparator = "\t ";
+// Room that a row of the source listing takes at a time: its numbered columns and the parts
+// that fit, each with what may follow it.
+constexpr std::size_t kSourceRowRoom = kLongPart + kPartSeparator.size();
+// Row numbers of the source listing: right-aligned in seven places.
+constexpr std::size_t kRowNumberWidth = 7;
 
-// Rows are formatted straight into a fixed chunk, which goes to the console whenever the next
-// piece might not fit in what is left of it.
-struct RowBuffer {
-  std::vector<char> chunk =
-      std::vector<char>(kRowChunkSize + kRowPrefixSize + kFewParts * kPartRoom);
-  std::size_t used = 0;
-};
-
-void FlushRows(RowBuffer& rows) {
-  std::cout.write(rows.chunk.data(), static_cast<std::streamsize>(rows.used));
-  rows.used = 0;
-}
-
-// Ends the piece written up to `at`; returns where the next piece of up to room characters
-// goes.
-char* NextPiece(RowBuffer& rows, char* at, std::size_t room) {
-  rows.used = static_cast<std::size_t>(at - rows.chunk.data());
-  if (rows.used + room > rows.chunk.size())
-    FlushRows(rows);
-  return rows.chunk.data() + rows.used;
-}
-
-// The number of the next row, as the text of its column: right-aligned in seven places, and
-// counted up from 0 in place, digit by digit, since the rows come in order.
-struct RowNumber {
-  static constexpr std::size_t kSize = 20;
-  static constexpr std::size_t kWidth = 7;
-  // The digits end at kSize, after blanks; the rest lets a fixed block be copied from anywhere
-  // in the column.
-  char text[2 * kSize] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                          ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', '0'};
-  std::size_t first = kSize - 1;
-};
-
-// Writes the row number (room needed: 20) and counts it up.
-char* FormatRowNumber(char* at, RowNumber& number) {
-  const std::size_t shown = std::max(RowNumber::kWidth, RowNumber::kSize - number.first);
-  std::memcpy(at, number.text + RowNumber::kSize - shown, RowNumber::kSize);
-  std::size_t digit = RowNumber::kSize - 1;
-  while (number.text[digit] == '9') {
-    number.text[digit] = '0';
-    --digit;
-  }
-  if (digit < number.first) {
-    number.text[digit] = '1';
-    number.first = digit;
-  } else {
-    ++number.text[digit];
-  }
-  return at + shown;
-}
-
-void AppendSourceRow(RowBuffer& rows, const SOURCE& table, int32_t line, RowNumber& number) {
-  const auto index = static_cast<std::size_t>(line);
-  const uint32_t partCount = table.partCount[index];
-  const bool isFewParts = partCount <= kFewParts;
-  char* at = NextPiece(rows, rows.chunk.data() + rows.used,
-                       kRowPrefixSize + (isFewParts ? partCount * kPartRoom : 0));
-  at = FormatRowNumber(at, number);
+void WriteSourceRow(ConsoleOut& console, const SOURCE& table, std::size_t line,
+                    DecimalCounter& number) {
+  const uint32_t partCount = table.partCount[line];
+  char* at = console.Room(kSourceRowRoom);
+  char* end = at + kSourceRowRoom;
+  at = FormatText(at, number.Text());
+  number.CountUp();
   at = FormatText(at, "| 0x");
-  at = FormatHex(at, table.address[index], 6);
+  at = FormatHex(at, table.address[line], 6);
   at = FormatText(at, " | ");
   at = FormatDecimal(at, partCount);
   at = FormatText(at, "\t| ");
-  const std::span<const PartText> parts = LineSlots(table, index);
+  const std::span<const PartText> parts = LineSlots(table, line);
   for (uint32_t part = 0; part < partCount; ++part) {
-    const std::string_view text = PartView(table, parts[part]);
-    if (text.size() + 2 > kPartRoom) {
-      at = NextPiece(rows, at, kPartRoom);
-      FlushRows(rows);
-      std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-      at = rows.chunk.data();
-    } else {
-      if (!isFewParts)
-        at = NextPiece(rows, at, kPartRoom);
-      at = FormatText(at, text);
-    }
-    if (part + 1 < partCount)
-      at = FormatText(at, "\t ");
+    at = console.PutText(at, end, PartView(table, parts[part]), kPartSeparator.size(),
+                         kSourceRowRoom);
+    at = FormatText(at, kPartSeparator);
   }
+  // The last part has no separator after it: the line break takes its place.
+  if (partCount > 0)
+    at -= kPartSeparator.size();
   *at++ = '\n';
-  NextPiece(rows, at, 0);
+  console.Commit(at);
+}
+
+constexpr std::string_view kLutValueText = "\t | 0x";
+// What follows the label in a row of a names table: the value and the line break.
+constexpr std::size_t kLutRowTail = kLutValueText.size() + kHexDigitCount + 1;
+constexpr std::size_t kLutRowRoom = kLongPart + kLutRowTail;
+
+void WriteLutRow(ConsoleOut& console, std::string_view label, int32_t value,
+                 DecimalCounter& number) {
+  char* at = console.Room(kLutRowRoom);
+  char* end = at + kLutRowRoom;
+  at = FormatText(at, number.Text());
+  number.CountUp();
+  at = FormatText(at, ":\t| ");
+  at = console.PutText(at, end, label, kLutRowTail, kLutRowRoom);
+  at = FormatText(at, kLutValueText);
+  // A negative value shows as its 32-bit two's complement pattern.
+  at = FormatHex(at, static_cast<uint32_t>(value), 6);
+  *at++ = '\n';
+  console.Commit(at);
+}
+
+// Room for a row of the reservation table: its fixed texts, 20 characters, and its numbers,
+// each at its widest.
+constexpr std::size_t kVartRowSize = 20 + kDecimalDigits + 2 * kHexDigitCount;
+
+void WriteVartRow(ConsoleOut& console, uint32_t address, uint32_t value, DecimalCounter& number) {
+  char* at = console.Room(kVartRowSize);
+  at = FormatText(at, "| ");
+  at = FormatText(at, number.Text());
+  number.CountUp();
+  at = FormatText(at, ":\t|  0x");
+  at = FormatHex(at, address, 6);
+  at = FormatText(at, "  |  0x");
+  at = FormatHex(at, value, 4);
+  at = FormatText(at, "  |\n");
+  console.Commit(at);
 }
 }  // namespace
 
 void ShowSource(const SOURCE& table) {
-  std::string out;
-  AppendOpening(out, kSourceFrame, table.lineCount);
-  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-  out.clear();
-  RowBuffer rows;
-  RowNumber number;
-  for (int32_t line = 0; line < table.lineCount; ++line)
-    AppendSourceRow(rows, table, line, number);
-  FlushRows(rows);
-  FinishListing(out, kSourceFrame);
+  ShowListing(kSourceFrame, table.lineCount, [&table](ConsoleOut& console) {
+    DecimalCounter number(kRowNumberWidth);
+    for (int32_t line = 0; line < table.lineCount; ++line)
+      WriteSourceRow(console, table, static_cast<std::size_t>(line), number);
+  });
 }
 
 void ShowLut(const LUT& table) {
-  std::string out;
-  AppendOpening(out, kLutFrame, table.entryCount);
-  for (int32_t entry = 0; entry < table.entryCount; ++entry) {
-    const auto index = static_cast<std::size_t>(entry);
-    char prefix[kRowPrefixSize];
-    out.append(prefix, FormatText(FormatDecimal(prefix, entry), ":\t| "));
-    out.append(table.label[index]);
-    // A negative value shows as its 32-bit two's complement pattern.
-    char* at = FormatText(prefix, "\t | 0x");
-    at = FormatHex(at, static_cast<uint32_t>(table.value[index]), 6);
-    *at++ = '\n';
-    out.append(prefix, at);
-    FlushIfFull(out);
-  }
-  FinishListing(out, kLutFrame);
+  ShowListing(kLutFrame, table.entryCount, [&table](ConsoleOut& console) {
+    DecimalCounter number(0);
+    for (int32_t entry = 0; entry < table.entryCount; ++entry) {
+      const auto index = static_cast<std::size_t>(entry);
+      WriteLutRow(console, table.label[index], table.value[index], number);
+    }
+  });
 }
 
 void ShowVart(const VART& table) {
-  std::string out;
-  AppendOpening(out, kVartFrame, table.entryCount);
-  for (int32_t entry = 0; entry < table.entryCount; ++entry) {
-    const auto index = static_cast<std::size_t>(entry);
-    char row[kRowPrefixSize];
-    char* at = FormatText(row, "| ");
-    at = FormatDecimal(at, entry);
-    at = FormatText(at, ":\t|  0x");
-    at = FormatHex(at, table.address[index], 6);
-    at = FormatText(at, "  |  0x");
-    at = FormatHex(at, table.value[index], 4);
-    at = FormatText(at, "  |\n");
-    out.append(row, at);
-    FlushIfFull(out);
-  }
-  FinishListing(out, kVartFrame);
+  ShowListing(kVartFrame, table.entryCount, [&table](ConsoleOut& console) {
+    DecimalCounter number(0);
+    for (int32_t entry = 0; entry < table.entryCount; ++entry) {
+      const auto index = static_cast<std::size_t>(entry);
+      WriteVartRow(console, table.address[index], table.value[index], number);
+    }
+  });
 }
 
 void Pause() {

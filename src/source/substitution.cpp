@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "literals.h"
+#include "text_format.h"
 
 namespace {
 constexpr std::string_view kShortAluMnemonics[] = {"ADD",  "ADDC", "SUB", "SUBC", "AND",

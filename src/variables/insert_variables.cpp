@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "literals.h"
+#include "text_format.h"
 
 namespace {
 bool IsDeclaration(uint32_t partCount, std::string_view first) {

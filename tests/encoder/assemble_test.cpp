@@ -8,6 +8,7 @@
 
 #include "console_capture.h"
 #include "encoder.h"
+#include "long_texts.h"
 #include "table_builders.h"
 
 namespace {
@@ -151,4 +152,58 @@ TEST(Assemble, PrintsAListingLargerThanOneChunkWhole) {
   EXPECT_EQ(
       expectedEchoes + "\nTotal number of lines:\t20000\n\nresulting code:\n\n" + expectedRows,
       console.Text());
+}
+
+TEST(Assemble, EchoesLongLinesInOrderWithTheirReports) {
+  const std::string k300 = CyclingText(300, 'a');
+  const std::string k513 = CyclingText(513, 'b');
+  const std::string k600 = CyclingText(600, 'c');
+  SOURCE body = MakeBody({{{"ADD", k600, "b1"}}, {{"HLT", k300}}, {{k513}}});
+  ConsoleCapture console;
+  EXPECT_EQ("v2.0 raw\n8000\n0400\n0000\n", Assemble(std::move(body)));
+  EXPECT_EQ("0:\tADD\t" + k600 +
+                "\tb1\n"
+                "Error on line 0: first operand for ADD operation should be a0...a7;\n"
+                "Currently, " +
+                k600 + " is used instead.\n" + "1:\tHLT\t" + k300 + "\n" + "2:\t" + k513 +
+                "\nConvert Error: " + k513 +
+                " is not a recognized instruction, 0x0000 codeword will be returned.\n"
+                "\nTotal number of lines:\t3\n\n"
+                "resulting code:\n\n"
+                "0x000000\t8000\t\t\n"
+                "0x000001\t0400\t\t\n"
+                "0x000002\t0000\t\t\n",
+            console.Text());
+}
+
+TEST(Assemble, KeepsEveryReportBetweenTheEchoesOfAManyChunkBody) {
+  constexpr int32_t kLines = 9000;
+  std::vector<BodyLine> lines;
+  std::string expectedImage = "v2.0 raw\n";
+  std::string expectedEchoes;
+  std::string expectedRows;
+  for (int32_t i = 0; i < kLines; ++i) {
+    const std::string index = std::to_string(i);
+    char row[64];
+    std::snprintf(row, sizeof row, "0x%06x\t%s\t\t\n", static_cast<unsigned>(i),
+                  i % 7 == 3 ? "0000" : "0400");
+    expectedRows += row;
+    // Every seventh line is reported between its echo and the next line's.
+    if (i % 7 == 3) {
+      lines.push_back({{"hlt", "x" + index}});
+      expectedEchoes += index + ":\thlt\tx" + index +
+                        "\nConvert Error: hlt is not a recognized instruction, 0x0000 codeword "
+                        "will be returned.\n";
+      expectedImage += "0000\n";
+    } else {
+      lines.push_back({{"HLT", "x" + index}});
+      expectedEchoes += index + ":\tHLT\tx" + index + "\n";
+      expectedImage += "0400\n";
+    }
+  }
+  SOURCE body = MakeBody(lines);
+  ConsoleCapture console;
+  EXPECT_EQ(expectedImage, Assemble(std::move(body)));
+  EXPECT_EQ(expectedEchoes + "\nTotal number of lines:\t9000\n\nresulting code:\n\n" + expectedRows,
+            console.Text());
 }

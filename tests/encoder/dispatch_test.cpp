@@ -7,6 +7,7 @@
 #include "console_capture.h"
 #include "encoder.h"
 #include "line_cases.h"
+#include "long_texts.h"
 
 TEST(Convert, EchoesTheLineThenEncodesInstructionsWithoutOperands) {
   ExpectLinesAt(
@@ -69,6 +70,71 @@ TEST(Convert, ReportsAPart0ThatIsNoInstruction) {
            0},
       },
       5);
+}
+
+TEST(Convert, EchoesLongLinesAndLongPartsWhole) {
+  const std::string k254 = CyclingText(254, 'a');
+  const std::string k255 = CyclingText(255, 'b');
+  const std::string k256 = CyclingText(256, 'c');
+  const std::string k300 = CyclingText(300, 'd');
+  const std::string k400 = CyclingText(400, 'e');
+  const std::string k600 = CyclingText(600, 'f');
+  const std::string k2000 = CyclingText(2000, 'g');
+  // The echo at line index 4321: the index, ":", a tab before each part, a line break.
+  const auto echo = [](const std::vector<std::string>& parts) {
+    std::string text = "4321:";
+    for (const std::string& part : parts)
+      text += "\t" + part;
+    return text + "\n";
+  };
+  std::vector<LineCase> cases = {
+      {{"HLT", k254}, 0x0400, "4321:\tHLT\t" + k254 + "\n"},
+      {{"HLT", k255}, 0x0400, "4321:\tHLT\t" + k255 + "\n"},
+      {{"HLT", k256}, 0x0400, "4321:\tHLT\t" + k256 + "\n"},
+      {{"RET", k300, k400}, 0x080C, "4321:\tRET\t" + k300 + "\t" + k400 + "\n"},
+      {{"PUSHPC", "a1", k600, "", "b2", k2000},
+       0x0808,
+       "4321:\tPUSHPC\ta1\t" + k600 + "\t\tb2\t" + k2000 + "\n"},
+      // Parts past the count are not echoed, however long.
+      {{"HLT", "x", k2000}, 0x0400, "4321:\tHLT\tx\n", 2},
+      {{k300},
+       0,
+       "4321:\t" + k300 + "\nConvert Error: " + k300 +
+           " is not a recognized instruction, 0x0000 codeword will be returned.\n"},
+      {{"0x" + k300},
+       0,
+       "4321:\t0x" + k300 +
+           "\nHexTextToInt Error: this is not a string with 8-digit hexadecimal value!\n"
+           "Length of string is: 302, the string is: \"0x" +
+           k300 + "\".\n"},
+      {{"ADD", k600, "b1"},
+       0x8000,
+       "4321:\tADD\t" + k600 +
+           "\tb1\nError on line 4321: first operand for ADD operation should be a0...a7;\n"
+           "Currently, " +
+           k600 + " is used instead.\n"},
+  };
+  {
+    // A line of short parts over 256 characters, and the same line ending in a long part.
+    std::vector<std::string> parts = {"HLT"};
+    for (int i = 10; i < 50; ++i)
+      parts.push_back("operand" + std::to_string(i));
+    cases.push_back({parts, 0x0400, echo(parts)});
+    parts.push_back(k255);
+    cases.push_back({parts, 0x0400, echo(parts)});
+  }
+  // Lines whose end falls on every place around 256 characters, in one part or in many.
+  for (std::size_t size = 230; size <= 262; ++size) {
+    const std::vector<std::string> parts = {"HLT", "a1", CyclingText(size, 'h')};
+    cases.push_back({parts, 0x0400, echo(parts)});
+  }
+  for (std::size_t first = 1; first <= 9; ++first) {
+    std::vector<std::string> parts = {"RET", CyclingText(first, 'i')};
+    for (int i = 0; i < 35; ++i)
+      parts.push_back(CyclingText(7, static_cast<char>('a' + i % 26)));
+    cases.push_back({parts, 0x080C, echo(parts)});
+  }
+  ExpectLinesAt(cases, 4321);
 }
 
 TEST(Convert, StartsEveryMnemonicFromItsBaseCodeword) {

@@ -2,12 +2,14 @@
 // take their characters from standard input.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "console_capture.h"
+#include "long_texts.h"
 #include "record_builders.h"
 #include "records.h"
 #include "source.h"
@@ -47,6 +49,20 @@ SOURCE MakeSource(const std::vector<Line>& lines) {
   for (const Line& line : lines)
     AppendLine(table, line.address, line.partCount, line.parts);
   return table;
+}
+
+// The row of the line at index, as the listing formats it, with every part counted.
+std::string SourceRow(uint32_t index, uint32_t address, const std::vector<std::string>& parts) {
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "%7u| 0x%06x | %zu\t| ", static_cast<unsigned>(index),
+                static_cast<unsigned>(address), parts.size());
+  std::string row = prefix;
+  for (std::size_t part = 0; part < parts.size(); ++part) {
+    if (part > 0)
+      row += "\t ";
+    row += parts[part];
+  }
+  return row + "\n";
 }
 }  // namespace
 
@@ -127,6 +143,99 @@ TEST(ShowSource, NumbersTheRowsOfALongTableInOrder) {
   EXPECT_EQ(SourceListing(std::to_string(kLines), rows), console.Text());
 }
 
+TEST(ShowSource, ListsLongPartsAndRowsOfManyPartsWhole) {
+  struct Case {
+    std::string name;
+    std::vector<Line> lines;
+    std::string rows;
+  };
+  const std::string k512 = CyclingText(512, 'a');
+  const std::string k513 = CyclingText(513, 'b');
+  const std::string k600 = CyclingText(600, 'c');
+  const std::string k700 = CyclingText(700, 'd');
+  const std::string k1000 = CyclingText(1000, 'e');
+  const std::string k2000 = CyclingText(2000, 'f');
+  const std::string k70000 = CyclingText(70000, 'g');
+  std::vector<Case> cases = {
+      {"the longest short part and the shortest long one",
+       {{0, 1, {k512}}, {1, 1, {k513}}},
+       "      0| 0x000000 | 1\t| " + k512 + "\n      1| 0x000001 | 1\t| " + k513 + "\n"},
+      {"several long parts on one row",
+       {{0x10, 4, {"ADD", k600, k700, "b2"}}},
+       "      0| 0x000010 | 4\t| ADD\t " + k600 + "\t " + k700 + "\t b2\n"},
+      {"long parts at the start and the end of a row",
+       {{0x10, 3, {k1000, "a1", k2000}}, {0x11, 1, {"HLT"}}},
+       "      0| 0x000010 | 3\t| " + k1000 + "\t a1\t " + k2000 +
+           "\n      1| 0x000011 | 1\t| HLT\n"},
+      {"long parts side by side",
+       {{0, 2, {k600, k700}}, {0, 1, {k513}}},
+       "      0| 0x000000 | 2\t| " + k600 + "\t " + k700 + "\n      1| 0x000000 | 1\t| " + k513 +
+           "\n"},
+      {"a part larger than a chunk",
+       {{0, 1, {k70000}}, {1, 2, {"JMP", "[L1]"}}},
+       "      0| 0x000000 | 1\t| " + k70000 + "\n      1| 0x000001 | 2\t| JMP\t [L1]\n"},
+      {"long slots past the count",
+       {{0x20, 1, {"HLT", k1000}}, {0x21, 0, {k600}}},
+       "      0| 0x000020 | 1\t| HLT\n      1| 0x000021 | 0\t| \n"},
+      {"nine short parts",
+       {{0x30, 9, {"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"}}, {0x31, 1, {"RET"}}},
+       "      0| 0x000030 | 9\t| p1\t p2\t p3\t p4\t p5\t p6\t p7\t p8\t p9\n"
+       "      1| 0x000031 | 1\t| RET\n"},
+      {"many parts with long ones among them",
+       {{0x40, 12, {"ADD", k513, "a1", "a2", "a3", "a4", "a5", "a6", "a7", k600, "b1", k2000}}},
+       "      0| 0x000040 | 12\t| ADD\t " + k513 + "\t a1\t a2\t a3\t a4\t a5\t a6\t a7\t " + k600 +
+           "\t b1\t " + k2000 + "\n"},
+  };
+  {
+    // Forty short parts, then the same with a long part at each end.
+    std::vector<std::string> parts;
+    for (int i = 0; i < 40; ++i)
+      parts.push_back("x" + std::to_string(i));
+    std::vector<std::string> wrapped = parts;
+    wrapped.front() = k700;
+    wrapped.back() = k1000;
+    cases.push_back({"forty parts",
+                     {{0, 40, parts}, {1, 40, wrapped}},
+                     SourceRow(0, 0, parts) + SourceRow(1, 1, wrapped)});
+  }
+  {
+    // Rows of eight of the longest short parts, across several chunks.
+    const std::vector<std::string> parts(8, k512);
+    Case c{"rows of eight parts of 512 characters", {}, ""};
+    for (uint32_t i = 0; i < 40; ++i) {
+      c.lines.push_back({i, 8, parts});
+      c.rows += SourceRow(i, i, parts);
+    }
+    cases.push_back(c);
+  }
+  {
+    // A row of many parts larger than a chunk, after rows that nearly fill one.
+    Case c{"a row of many parts past a chunk", {}, ""};
+    const std::vector<std::string> few(8, CyclingText(500, 'h'));
+    for (uint32_t i = 0; i < 15; ++i) {
+      c.lines.push_back({i, 8, few});
+      c.rows += SourceRow(i, i, few);
+    }
+    std::vector<std::string> many;
+    for (char first = 'a'; first <= 'z'; ++first) {
+      for (int i = 0; i < 8; ++i)
+        many.push_back(CyclingText(400 + static_cast<std::size_t>(i), first));
+    }
+    many.push_back(k513);
+    c.lines.push_back({15, static_cast<uint32_t>(many.size()), many});
+    c.rows += SourceRow(15, 15, many);
+    c.lines.push_back({16, 1, {"HLT"}});
+    c.rows += SourceRow(16, 16, {"HLT"});
+    cases.push_back(c);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleCapture console;
+    ShowSource(MakeSource(c.lines));
+    EXPECT_EQ(SourceListing(std::to_string(c.lines.size()), c.rows), console.Text());
+  }
+}
+
 TEST(ShowSource, ListsAnEmptyTableWithoutArrays) {
   ConsoleCapture console;
   ShowSource(SOURCE{});
@@ -153,6 +262,21 @@ TEST(ShowLut, ListsValuesAsHexAndNegativesAsTheirPattern) {
                        "5:\t| ZERO\t | 0x000000\n"
                        "6:\t| a b\t | 0xabcdef\n") +
                 "255",
+            console.Text());
+}
+
+TEST(ShowLut, ListsLongLabelsWhole) {
+  const std::string k512 = CyclingText(512, 'a');
+  const std::string k513 = CyclingText(513, 'b');
+  const std::string k2000 = CyclingText(2000, 'c');
+  const std::string k70000 = CyclingText(70000, 'd');
+  ConsoleCapture console;
+  ShowLut(MakeLut(
+      {{k512, 1}, {k513, -2}, {"SIZE", 16}, {k2000, 0x123456}, {k70000, 0}, {"END", 7}}));
+  EXPECT_EQ(LutListing("6", "0:\t| " + k512 + "\t | 0x000001\n1:\t| " + k513 +
+                                "\t | 0xfffffffe\n2:\t| SIZE\t | 0x000010\n3:\t| " + k2000 +
+                                "\t | 0x123456\n4:\t| " + k70000 +
+                                "\t | 0x000000\n5:\t| END\t | 0x000007\n"),
             console.Text());
 }
 

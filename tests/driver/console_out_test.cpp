@@ -1,0 +1,179 @@
+// The console's output buffer: what reaches standard output, in which order and when.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console_capture.h"
+#include "console_out.h"
+#include "long_texts.h"
+#include "text_format.h"
+
+namespace {
+// Refuses every character written to it, as a full device does.
+class FullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+void WriteField(ConsoleOut& out, std::string_view text) {
+  out.Commit(FormatText(out.Room(text.size()), text));
+}
+}  // namespace
+
+TEST(ConsoleOut, KeepsFieldsTextsAndStreamedTextsInOrderUntilItEnds) {
+  ConsoleCapture console;
+  {
+    ConsoleOut out;
+    WriteField(out, "abc");
+    out.Write("def");
+    // Written with std::cout while the buffer lives: it goes through the buffer, in its place.
+    std::cout << "ghi" << 42 << '\n';
+    WriteField(out, "jkl");
+    EXPECT_EQ("", console.Text());
+  }
+  EXPECT_EQ("abcdefghi42\njkl", console.Text());
+}
+
+TEST(ConsoleOut, EmptiesItselfBeforeEveryReadFromStandardInput) {
+  ConsoleCapture console("xy");
+  {
+    ConsoleOut out;
+    out.Write("Enter:\t");
+    EXPECT_EQ('x', std::cin.get());
+    EXPECT_EQ("Enter:\t", console.Text());
+    WriteField(out, "more");
+    std::cout << "\nPress any key to continue.\n";
+    EXPECT_EQ('y', std::cin.get());
+    EXPECT_EQ("Enter:\tmore\nPress any key to continue.\n", console.Text());
+  }
+  EXPECT_EQ("Enter:\tmore\nPress any key to continue.\n", console.Text());
+}
+
+TEST(ConsoleOut, WritesToStandardOutputsBufferOfItsTimeAndPutsItBack) {
+  ConsoleCapture first;
+  {
+    ConsoleCapture second;
+    std::streambuf* const before = std::cout.rdbuf();
+    {
+      ConsoleOut out;
+      EXPECT_NE(before, std::cout.rdbuf());
+      out.Write("to the second");
+    }
+    EXPECT_EQ(before, std::cout.rdbuf());
+    EXPECT_EQ("to the second", second.Text());
+  }
+  {
+    ConsoleOut out;
+    out.Write("to the first");
+  }
+  EXPECT_EQ("to the first", first.Text());
+}
+
+TEST(ConsoleOut, KeepsTheStateOfStandardOutput) {
+  ConsoleCapture console;
+  std::cout.setstate(std::ios::failbit);
+  {
+    ConsoleOut out;
+    EXPECT_TRUE(std::cout.fail());
+    // A failed stream writes nothing, as before.
+    std::cout << "lost";
+    out.Write("kept");
+  }
+  EXPECT_TRUE(std::cout.fail());
+  std::cout.clear();
+  EXPECT_EQ("kept", console.Text());
+}
+
+TEST(ConsoleOut, LeavesStandardOutputFailedWhenAWriteFails) {
+  FullBuffer full;
+  std::streambuf* const former = std::cout.rdbuf(&full);
+  {
+    ConsoleOut out;
+    out.Write("lost");
+  }
+  EXPECT_TRUE(std::cout.bad());
+  std::cout.clear();
+  {
+    ConsoleOut out;
+    // Too long to be kept: it goes to the full device at once.
+    out.Write(CyclingText(ConsoleOut::kMaxRoom + 70000));
+    EXPECT_TRUE(std::cout.bad());
+  }
+  std::cout.rdbuf(former);
+  std::cout.clear();
+}
+
+TEST(ConsoleOut, WritesALongTextStraightThroughAfterWhatCameBefore) {
+  const std::string longText = CyclingText(100000, 'k');
+  ConsoleCapture console;
+  {
+    ConsoleOut out;
+    WriteField(out, "row\n");
+    out.Write(longText);
+    EXPECT_EQ("row\n" + longText, console.Text());
+    WriteField(out, "next\n");
+  }
+  EXPECT_EQ("row\n" + longText + "next\n", console.Text());
+}
+
+TEST(ConsoleOut, WritesManyChunksWholeAndInOrder) {
+  std::string expected;
+  ConsoleCapture console;
+  {
+    ConsoleOut out;
+    for (int row = 0; row < 60000; ++row) {
+      const std::string text = "row " + std::to_string(row) + "\n";
+      if (row % 997 == 0) {
+        std::cout << "message " << row << '\n';
+        expected += "message " + std::to_string(row) + "\n";
+      }
+      if (row % 5003 == 0) {
+        const std::string longText = CyclingText(9000 + static_cast<std::size_t>(row), 'l');
+        out.Write(longText);
+        expected += longText;
+      }
+      WriteField(out, text);
+      expected += text;
+      // Single characters put one at a time, past every chunk's end.
+      std::cout.put(static_cast<char>('a' + row % 26));
+      expected += static_cast<char>('a' + row % 26);
+    }
+    // The chunks that were full have gone out already.
+    EXPECT_LT(0u, console.Text().size());
+    EXPECT_EQ(expected.substr(0, console.Text().size()), console.Text());
+  }
+  EXPECT_EQ(expected, console.Text());
+}
+
+TEST(ConsoleOut, PutsTextsOfEveryLengthIntoARowAndKeepsTheirSpare) {
+  const struct {
+    std::size_t window;
+    std::size_t spare;
+  } kCases[] = {{16, 1}, {16, 2}, {64, 15}, {256, 1}, {514, 2}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.window);
+    std::string expected;
+    ConsoleCapture console;
+    {
+      ConsoleOut out;
+      char* at = out.Room(c.window);
+      char* end = at + c.window;
+      for (std::size_t size = 0; size <= 3 * c.window; ++size) {
+        const std::string text = CyclingText(size, static_cast<char>('a' + size % 26));
+        at = out.PutText(at, end, text, c.spare, c.window);
+        // The spare characters after the text fit in the room.
+        ASSERT_LE(c.spare, static_cast<std::size_t>(end - at));
+        for (std::size_t i = 0; i < c.spare; ++i)
+          *at++ = '|';
+        expected += text + std::string(c.spare, '|');
+      }
+      out.Commit(at);
+    }
+    EXPECT_EQ(expected, console.Text());
+  }
+}
