@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records.h"
 
@@ -28,6 +29,8 @@ void WaitForKey();
 void ReserveLut(LUT& table, std::size_t count);
 // Appends an entry and indexes it; entries added without this function are indexed first.
 void AppendLutEntry(LUT& table, std::string label, int32_t value);
+// A table of these entries, labels[i] with values[i], its index made in one pass.
+LUT MakeLut(std::vector<std::string> labels, std::vector<int32_t> values);
 // The number of the first entry below entryCount whose label is name, or -1 when none has it.
 // A table whose index is out of step with its entries is scanned from entry 0.
 int32_t FindLutEntry(const LUT& table, std::string_view name);

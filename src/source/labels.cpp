@@ -42,18 +42,21 @@ LUT FindLabels(SOURCE& body, VART& vart) {
       ++labelCount;
   }
   std::cout << "Total of " << labelCount << " label(s) found.\n";
-  LUT table;
-  ReserveLut(table, static_cast<std::size_t>(labelCount));
+  // The table is made whole at the end: its index is then built in one pass.
+  std::vector<std::string> labels;
+  std::vector<int32_t> values;
+  labels.reserve(static_cast<std::size_t>(labelCount));
+  values.reserve(static_cast<std::size_t>(labelCount));
   if (body.lineCount == 0)
-    return table;
+    return MakeLut(std::move(labels), std::move(values));
 
   uint32_t runningAddress = body.address[0];
   std::vector<std::string_view> parts;
   for (int32_t k = 0; k < body.lineCount; ++k) {
     const std::string_view label = LinePart(body, k, 0);
     if (IsLabelPart(label)) {
-      AppendLutEntry(table, std::string(label.substr(0, label.size() - 1)),
-                     static_cast<int32_t>(runningAddress));
+      labels.emplace_back(label.substr(0, label.size() - 1));
+      values.push_back(static_cast<int32_t>(runningAddress));
       DropFirstSlot(body, static_cast<std::size_t>(k));
     }
     body.address[k] = runningAddress;
@@ -66,5 +69,5 @@ LUT FindLabels(SOURCE& body, VART& vart) {
     }
     runningAddress += static_cast<uint32_t>(wordCount);
   }
-  return table;
+  return MakeLut(std::move(labels), std::move(values));
 }

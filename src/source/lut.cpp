@@ -1,11 +1,12 @@
-// Filling and searching a table of names and values. The index holds every entry, each in the
-// first empty slot from its name's home slot, in entry order: a name's first matching slot holds
-// its first entry. FindLutEntry trusts an index that holds the last entry and scans any other
-// table; AppendLutEntry indexes such a table afresh. Labels or slots changed in place go
-// unnoticed.
+// Filling and searching a table of names and values. The index holds the table's first
+// indexedCount entries, each in the first empty slot from its name's home slot, in entry order,
+// so the first slot that matches a name holds its first entry. A table whose index does not hold
+// every entry (its fields filled by hand) is scanned instead, and AppendLutEntry indexes it
+// afresh. Labels changed in place go unnoticed.
 #include "source.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -60,21 +61,23 @@ int32_t ScanEntries(const LUT& table, std::string_view name) {
   return -1;
 }
 
-// True when the index may be in step: it has slots, and entryCount counts the labels. Every
-// walk through the slots below stops after as many slots as can be full.
-bool MayBeInStep(const LUT& table) {
-  return !table.nameSlots.empty() &&
-         table.label.size() == static_cast<std::size_t>(table.entryCount);
+// True when the index holds every entry below entryCount, and only those, in slots at most half
+// full: only then is it read.
+bool IsInStep(const LUT& table) {
+  return table.indexedCount == table.entryCount &&
+         table.label.size() == static_cast<std::size_t>(table.entryCount) &&
+         std::has_single_bit(table.nameSlots.size()) &&
+         2 * table.label.size() <= table.nameSlots.size();
 }
 
 // The entry of the first slot from name's home slot on whose label is name, or -1 at the
-// first empty slot. A slot that holds no entry of the table, or a run longer than the entries,
-// gives kOutOfStep.
+// first empty slot; kOutOfStep for a slot that holds no entry of the table. A walk ends after
+// every slot.
 int32_t ProbeIndex(const LUT& table, std::string_view name) {
   const std::size_t mask = table.nameSlots.size() - 1;
   const auto count = static_cast<uint32_t>(table.entryCount);
   std::size_t slot = HomeSlot(table, name);
-  for (uint32_t seen = 0; seen <= count; ++seen) {
+  for (std::size_t seen = 0; seen < table.nameSlots.size(); ++seen) {
     const auto held = static_cast<uint32_t>(table.nameSlots[slot]);
     if (held == 0)
       return -1;
@@ -87,46 +90,27 @@ int32_t ProbeIndex(const LUT& table, std::string_view name) {
   return kOutOfStep;
 }
 
-// True when the index holds the last entry. The entries are indexed in order, so the index
-// then holds them all.
-bool HoldsLastEntry(const LUT& table) {
-  if (table.entryCount == 0)
-    return true;
-  const std::size_t mask = table.nameSlots.size() - 1;
-  const auto count = static_cast<uint32_t>(table.entryCount);
-  std::size_t slot = HomeSlot(table, table.label[count - 1]);
-  for (uint32_t seen = 0; seen <= count; ++seen) {
-    const auto held = static_cast<uint32_t>(table.nameSlots[slot]);
-    if (held == 0)
-      return false;
-    if (held == count)
-      return true;
-    slot = (slot + 1) & mask;
-  }
-  return false;
-}
-
-// Puts entry into the first empty slot from its home slot on; false when no slot is empty.
-bool IndexEntry(LUT& table, std::size_t entry) {
+// Puts entry into the first empty slot from its home slot on; there is one, as the slots are
+// at most half full.
+void IndexEntry(LUT& table, std::size_t entry) {
   const std::size_t mask = table.nameSlots.size() - 1;
   std::size_t slot = HomeSlot(table, table.label[entry]);
-  for (std::size_t seen = 0; seen < table.nameSlots.size(); ++seen) {
-    if (table.nameSlots[slot] == 0) {
-      table.nameSlots[slot] = static_cast<int32_t>(entry) + 1;
-      return true;
-    }
+  while (table.nameSlots[slot] != 0)
     slot = (slot + 1) & mask;
-  }
-  return false;
+  table.nameSlots[slot] = static_cast<int32_t>(entry) + 1;
+  ++table.indexedCount;
 }
 
-// Builds the index afresh for count entries, or for those there are, and indexes them in order.
+// Indexes every entry afresh, in slots for count entries or for those there are. One loop over
+// the names, with nothing else between their slots: on a large table the slots' cache misses
+// then overlap, which is what makes a table made whole cheaper than one filled entry by entry.
 void RebuildIndex(LUT& table, std::size_t count) {
   count = std::max(count, table.label.size());
   std::size_t size = kFewestSlots;
   while (size < 2 * count)
     size *= 2;
   table.nameSlots.assign(size, 0);
+  table.indexedCount = 0;
   for (std::size_t entry = 0; entry < table.label.size(); ++entry)
     IndexEntry(table, entry);
 }
@@ -135,27 +119,36 @@ void RebuildIndex(LUT& table, std::size_t count) {
 void ReserveLut(LUT& table, std::size_t count) {
   table.label.reserve(count);
   table.value.reserve(count);
-  if (2 * std::max(count, table.label.size()) > table.nameSlots.size())
+  if (!IsInStep(table) || 2 * count > table.nameSlots.size())
     RebuildIndex(table, count);
 }
 
 void AppendLutEntry(LUT& table, std::string label, int32_t value) {
-  const std::size_t count = table.label.size() + 1;
-  const bool isInStep =
-      MayBeInStep(table) && HoldsLastEntry(table) && 2 * count <= table.nameSlots.size();
+  const bool wasInStep = IsInStep(table);
   table.label.push_back(std::move(label));
   table.value.push_back(value);
   ++table.entryCount;
-  // Entries added without this function, and an index without room, are indexed afresh.
-  if (!isInStep || !IndexEntry(table, count - 1))
-    RebuildIndex(table, count);
+  // Entries added by hand, and an index that the new entry would fill past half, are indexed
+  // afresh.
+  if (wasInStep && 2 * table.label.size() <= table.nameSlots.size()) {
+    IndexEntry(table, table.label.size() - 1);
+  } else {
+    RebuildIndex(table, table.label.size());
+  }
+}
+
+LUT MakeLut(std::vector<std::string> labels, std::vector<int32_t> values) {
+  LUT table;
+  table.entryCount = static_cast<int32_t>(labels.size());
+  table.label = std::move(labels);
+  table.value = std::move(values);
+  RebuildIndex(table, table.label.size());
+  return table;
 }
 
 int32_t FindLutEntry(const LUT& table, std::string_view name) {
-  if (!MayBeInStep(table))
+  if (!IsInStep(table))
     return ScanEntries(table, name);
   const int32_t entry = ProbeIndex(table, name);
-  if (entry >= 0 || (entry == -1 && HoldsLastEntry(table)))
-    return entry;
-  return ScanEntries(table, name);
+  return entry == kOutOfStep ? ScanEntries(table, name) : entry;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -185,4 +186,40 @@ TEST(AppendLutEntry, IndexesAfreshAnIndexItCannotTrust) {
     EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), HeldEntries(table));
     ExpectLookups(table, {{"A", 0}, {"B", 1}, {"C", -1}});
   }
+}
+
+TEST(MakeLut, IndexesEveryEntryOfATableMadeWhole) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> labels;
+    std::vector<Lookup> lookups;
+  };
+  const Case cases[] = {
+      {"no entries", {}, {{"A", -1}, {"", -1}}},
+      {"one entry", {"A"}, {{"A", 0}, {"B", -1}}},
+      {"names again", {"A", "B", "A", "", "B"}, {{"A", 0}, {"B", 1}, {"", 3}, {"C", -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int32_t> values(c.labels.size(), 7);
+    const LUT table = MakeLut(c.labels, values);
+    EXPECT_EQ(static_cast<int32_t>(c.labels.size()), table.entryCount);
+    EXPECT_EQ(c.labels, table.label);
+    EXPECT_EQ(values, table.value);
+    ExpectLookups(table, c.lookups);
+    std::vector<int32_t> every(c.labels.size());
+    std::iota(every.begin(), every.end(), 1);
+    EXPECT_EQ(every, HeldEntries(table));
+    EXPECT_LE(2 * c.labels.size(), table.nameSlots.size());
+  }
+  // A large table, then an entry appended to it.
+  std::vector<std::string> labels;
+  for (int32_t i = 0; i < 5000; ++i)
+    labels.push_back(Name(i % 4000));
+  LUT table = MakeLut(labels, std::vector<int32_t>(labels.size(), 0));
+  for (int32_t i = 0; i < 4000; ++i)
+    ASSERT_EQ(i, FindLutEntry(table, Name(i)));
+  AppendLutEntry(table, "L4000", 1);
+  EXPECT_EQ(5000, FindLutEntry(table, "L4000"));
+  EXPECT_EQ(-1, FindLutEntry(table, "L4001"));
 }
