@@ -201,28 +201,6 @@ TEST(KeepLines, KeepsEverySlotOfAKeptLineInTheSameArrays) {
 }
 
 namespace {
-// One line of a table, every slot included.
-struct Row {
-  uint32_t address;
-  uint32_t partCount;
-  std::vector<std::string> slots;
-  bool operator==(const Row&) const = default;
-};
-
-SOURCE MakeTable(const std::vector<Row>& rows) {
-  SOURCE table;
-  for (const Row& row : rows)
-    AppendLine(table, row.address, row.partCount, row.slots);
-  return table;
-}
-
-std::vector<Row> RowsOf(const SOURCE& table) {
-  std::vector<Row> rows;
-  for (std::size_t line = 0; line < static_cast<std::size_t>(table.lineCount); ++line)
-    rows.push_back({table.address[line], table.partCount[line], SlotsOf(table, line)});
-  return rows;
-}
-
 using DataLines = std::vector<std::pair<uint32_t, std::string>>;
 
 // What a rewrite does with one line: the data lines put after it is taken, then the line put
@@ -237,10 +215,10 @@ const Step kSkip = {{}, false};
 
 struct RewriteCase {
   std::string name;
-  std::vector<Row> table;
+  std::vector<LineRow> table;
   std::vector<Step> steps;  // one per line
   DataLines lastDataLines;
-  std::vector<Row> expected;
+  std::vector<LineRow> expected;
 };
 
 // The sizes that the rewritten table has: its lines and slots.
@@ -249,9 +227,9 @@ struct Size {
   std::size_t slots;
 };
 
-Size SizeOf(const std::vector<Row>& rows) {
+Size SizeOf(const std::vector<LineRow>& rows) {
   std::size_t slots = 0;
-  for (const Row& row : rows)
+  for (const LineRow& row : rows)
     slots += row.slots.size();
   return {rows.size(), slots};
 }
@@ -295,10 +273,10 @@ void ExpectRewrites(const std::vector<RewriteCase>& cases) {
 }  // namespace
 
 TEST(LineRewrite, TakesPutsAndSkipsLinesAndPutsDataLinesBetween) {
-  const std::vector<Row> kTable = {{0x10, 2, {"LD", "a1", "[0x13]"}},
-                                   {0x11, 0, {"here:"}},
-                                   {0x12, 2, {".WORD", "5"}},
-                                   {0x13, 1, {"HLT"}}};
+  const std::vector<LineRow> kTable = {{0x10, 2, {"LD", "a1", "[0x13]"}},
+                                       {0x11, 0, {"here:"}},
+                                       {0x12, 2, {".WORD", "5"}},
+                                       {0x13, 1, {"HLT"}}};
   ExpectRewrites({
       {"every line put back keeps slot 0 and its counted parts",
        kTable,
@@ -392,10 +370,10 @@ TEST(LineRewrite, RewritesTheTableInItsOwnArrays) {
   EXPECT_EQ(firstParts, table.firstPart.data());
   EXPECT_EQ(parts, table.parts.data());
   EXPECT_EQ(kept, LinePart(table, 1, 1).data());
-  EXPECT_EQ((std::vector<Row>{{0x10, 1, {"0x0001"}},
-                              {0x11, 3, {"ADD", std::string(100, 'x'), "a2"}},
-                              {0x12, 1, {"0x0000"}},
-                              {0x13, 1, {"0x0005"}}}),
+  EXPECT_EQ((std::vector<LineRow>{{0x10, 1, {"0x0001"}},
+                                  {0x11, 3, {"ADD", std::string(100, 'x'), "a2"}},
+                                  {0x12, 1, {"0x0000"}},
+                                  {0x13, 1, {"0x0005"}}}),
             RowsOf(table));
 }
 

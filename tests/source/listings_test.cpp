@@ -38,19 +38,6 @@ std::string VartListing(const std::string& count, const std::string& rows) {
          kPause;
 }
 
-struct Line {
-  uint32_t address;
-  uint32_t partCount;
-  std::vector<std::string> parts;
-};
-
-SOURCE MakeSource(const std::vector<Line>& lines) {
-  SOURCE table;
-  for (const Line& line : lines)
-    AppendLine(table, line.address, line.partCount, line.parts);
-  return table;
-}
-
 // The row of the line at index, as the listing formats it, with every part counted.
 std::string SourceRow(uint32_t index, uint32_t address, const std::vector<std::string>& parts) {
   char prefix[64];
@@ -68,7 +55,7 @@ std::string SourceRow(uint32_t index, uint32_t address, const std::vector<std::s
 
 TEST(ShowSource, ListsTheParsedTableWithTwoEmptyLinesBeforeThePause) {
   ConsoleCapture console;
-  ShowSource(MakeSource({{0, 2, {".ORG", "0x10"}}, {0, 1, {"HLT"}}}));
+  ShowSource(MakeTable({{0, 2, {".ORG", "0x10"}}, {0, 1, {"HLT"}}}));
   EXPECT_EQ(
       "Total number of non-empty lines is: 2\n"
       "-------|----------|-----|-------|-------|-------|-------\n"
@@ -86,7 +73,7 @@ TEST(ShowSource, ListsTheParsedTableWithTwoEmptyLinesBeforeThePause) {
 TEST(ShowSource, ShowsOnlyThePartsBelowTheCount) {
   ConsoleCapture console;
   // Slots at and past partCount hold stale text (a label left behind) that must not show.
-  ShowSource(MakeSource({
+  ShowSource(MakeTable({
       {0x10, 0, {"start:"}},
       {0x10, 3, {"ADD", "a1", "b2", "stale"}},
       {0x11, 0, {""}},
@@ -101,14 +88,14 @@ TEST(ShowSource, ShowsOnlyThePartsBelowTheCount) {
 }
 
 TEST(ShowSource, RightAlignsTheLineIndexAndWidensALongAddress) {
-  std::vector<Line> lines;
+  std::vector<LineRow> lines;
   for (uint32_t i = 0; i < 12; ++i)
     lines.push_back({i, 1, {"NOP"}});
   lines.push_back({0x10, 3, {"LDi", "a1", "0x1234"}});
   lines.push_back({0x12345678, 1, {"\"a b\""}});
   lines.push_back({0xffffffff, 2, {"0x0041", ""}});
   ConsoleCapture console;
-  ShowSource(MakeSource(lines));
+  ShowSource(MakeTable(lines));
   EXPECT_EQ(SourceListing("15",
                           "      0| 0x000000 | 1\t| NOP\n"
                           "      1| 0x000001 | 1\t| NOP\n"
@@ -130,7 +117,7 @@ TEST(ShowSource, RightAlignsTheLineIndexAndWidensALongAddress) {
 
 TEST(ShowSource, NumbersTheRowsOfALongTableInOrder) {
   constexpr uint32_t kLines = 12000;
-  std::vector<Line> lines;
+  std::vector<LineRow> lines;
   std::string rows;
   for (uint32_t i = 0; i < kLines; ++i) {
     lines.push_back({i, 2, {"JMP", "[L" + std::to_string(i) + "]"}});
@@ -139,14 +126,14 @@ TEST(ShowSource, NumbersTheRowsOfALongTableInOrder) {
     rows += row;
   }
   ConsoleCapture console;
-  ShowSource(MakeSource(lines));
+  ShowSource(MakeTable(lines));
   EXPECT_EQ(SourceListing(std::to_string(kLines), rows), console.Text());
 }
 
 TEST(ShowSource, ListsLongPartsAndRowsOfManyPartsWhole) {
   struct Case {
     std::string name;
-    std::vector<Line> lines;
+    std::vector<LineRow> lines;
     std::string rows;
   };
   const std::string k512 = CyclingText(512, 'a');
@@ -231,7 +218,7 @@ TEST(ShowSource, ListsLongPartsAndRowsOfManyPartsWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConsoleCapture console;
-    ShowSource(MakeSource(c.lines));
+    ShowSource(MakeTable(c.lines));
     EXPECT_EQ(SourceListing(std::to_string(c.lines.size()), c.rows), console.Text());
   }
 }
@@ -271,8 +258,8 @@ TEST(ShowLut, ListsLongLabelsWhole) {
   const std::string k2000 = CyclingText(2000, 'c');
   const std::string k70000 = CyclingText(70000, 'd');
   ConsoleCapture console;
-  ShowLut(MakeLut(
-      {{k512, 1}, {k513, -2}, {"SIZE", 16}, {k2000, 0x123456}, {k70000, 0}, {"END", 7}}));
+  ShowLut(
+      MakeLut({{k512, 1}, {k513, -2}, {"SIZE", 16}, {k2000, 0x123456}, {k70000, 0}, {"END", 7}}));
   EXPECT_EQ(LutListing("6", "0:\t| " + k512 + "\t | 0x000001\n1:\t| " + k513 +
                                 "\t | 0xfffffffe\n2:\t| SIZE\t | 0x000010\n3:\t| " + k2000 +
                                 "\t | 0x123456\n4:\t| " + k70000 +

@@ -1,4 +1,5 @@
-// Small builders for line tables in tests: a body from its lines' parts, one address for all.
+// Small builders for line tables in tests: a body from its lines' parts, one address for all, or
+// from rows that give each line's address, part count and slots, and such rows read back.
 #pragma once
 
 #include <cstddef>
@@ -58,4 +59,26 @@ inline std::vector<std::vector<std::string>> PartsOf(const SOURCE& table) {
     lines.push_back(std::move(slots));
   }
   return lines;
+}
+
+// One line of a table, every slot included.
+struct LineRow {
+  uint32_t address = 0;
+  uint32_t partCount = 0;
+  std::vector<std::string> slots;
+  bool operator==(const LineRow&) const = default;
+};
+
+inline SOURCE MakeTable(const std::vector<LineRow>& rows) {
+  SOURCE table;
+  for (const LineRow& row : rows)
+    AppendLine(table, row.address, row.partCount, row.slots);
+  return table;
+}
+
+inline std::vector<LineRow> RowsOf(const SOURCE& table) {
+  std::vector<LineRow> rows;
+  for (std::size_t line = 0; line < static_cast<std::size_t>(table.lineCount); ++line)
+    rows.push_back({table.address[line], table.partCount[line], SlotsOf(table, line)});
+  return rows;
 }

@@ -12,32 +12,12 @@
 namespace {
 using Parts = std::vector<std::string>;
 
-struct Line {
-  uint32_t address;
-  uint32_t partCount;
-  Parts parts;
-  bool operator==(const Line&) const = default;
-};
+using Line = LineRow;
 
 // A line whose parts are all counted.
 Line L(uint32_t address, Parts parts) {
   const auto count = static_cast<uint32_t>(parts.size());
   return {address, count, std::move(parts)};
-}
-
-SOURCE MakeBody(const std::vector<Line>& lines) {
-  SOURCE body;
-  for (const Line& line : lines)
-    AppendLine(body, line.address, line.partCount, line.parts);
-  return body;
-}
-
-std::vector<Line> LinesOf(const SOURCE& body) {
-  std::vector<Line> lines;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(body.lineCount); ++i) {
-    lines.push_back({body.address[i], body.partCount[i], SlotsOf(body, i)});
-  }
-  return lines;
 }
 
 std::string CountLines(int declarations, int lines, int entries, int newLines) {
@@ -68,10 +48,10 @@ void ExpectCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConsoleCapture console;
-    const SOURCE result = InsertVariables(MakeBody(c.body), MakeVart(c.entries));
+    const SOURCE result = InsertVariables(MakeTable(c.body), MakeVart(c.entries));
     EXPECT_EQ(c.console, console.Text());
     EXPECT_EQ(static_cast<int32_t>(c.expected.size()), result.lineCount);
-    EXPECT_EQ(c.expected, LinesOf(result));
+    EXPECT_EQ(c.expected, RowsOf(result));
     EXPECT_EQ(c.expected.size(), result.address.size());
   }
 }
@@ -173,11 +153,11 @@ TEST(InsertVariables, ReturnsABodyWithoutDeclarationsAsGiven) {
   for (const std::vector<Line>& lines : kBodies) {
     SCOPED_TRACE(lines.size());
     ConsoleCapture console;
-    const SOURCE result = InsertVariables(MakeBody(lines), VART{});
+    const SOURCE result = InsertVariables(MakeTable(lines), VART{});
     const int count = static_cast<int>(lines.size());
     EXPECT_EQ(CountLines(0, count, 0, count), console.Text());
     EXPECT_EQ(count, result.lineCount);
-    EXPECT_EQ(lines, LinesOf(result));
+    EXPECT_EQ(lines, RowsOf(result));
   }
 }
 
@@ -191,11 +171,12 @@ TEST(InsertVariables, ReportsAnEmptyBody) {
 TEST(InsertVariables, KeepsTheTextOfTheKeptLinesParts) {
   const std::string longPart(100, 'x');
   ConsoleCapture console;
-  const SOURCE result = InsertVariables(
-      MakeBody({L(0x10, {".WORD", "1"}), L(0x11, {"ADD", longPart, "a2"})}), MakeVart({{0x10, 1}}));
+  const SOURCE result =
+      InsertVariables(MakeTable({L(0x10, {".WORD", "1"}), L(0x11, {"ADD", longPart, "a2"})}),
+                      MakeVart({{0x10, 1}}));
   EXPECT_EQ(CountLines(1, 2, 1, 2), console.Text());
   EXPECT_EQ((std::vector<Line>{L(0x10, {"0x0001"}), L(0x11, {"ADD", longPart, "a2"})}),
-            LinesOf(result));
+            RowsOf(result));
 }
 
 TEST(InsertVariables, MergesALargeBodyInOnePass) {
@@ -210,7 +191,7 @@ TEST(InsertVariables, MergesALargeBodyInOnePass) {
       entries.emplace_back(4 * d + w, d & 0xffffU);
   }
   ConsoleCapture console;
-  const SOURCE result = InsertVariables(MakeBody(lines), MakeVart(entries));
+  const SOURCE result = InsertVariables(MakeTable(lines), MakeVart(entries));
   EXPECT_EQ(CountLines(10000, 20000, 30000, 40000), console.Text());
   ASSERT_EQ(40000, result.lineCount);
   for (uint32_t i = 0; i < 4 * kDeclarations; ++i) {
