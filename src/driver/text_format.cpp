@@ -11,6 +11,18 @@ namespace {
 // Room for the digits of any 32-bit hexadecimal or 64-bit decimal number, sign included.
 constexpr std::size_t kFieldSize = 24;
 static_assert(kFieldSize >= kDecimalDigits && kFieldSize >= kHexDigitCount);
+
+// Appends the field that format writes in a field of width places: a width past kFieldSize is
+// made up of fill characters appended first.
+template <typename Format>
+void AppendField(std::string& out, int32_t width, char fill, Format format) {
+  if (width > static_cast<int32_t>(kFieldSize)) {
+    out.append(static_cast<std::size_t>(width) - kFieldSize, fill);
+    width = static_cast<int32_t>(kFieldSize);
+  }
+  char field[kFieldSize];
+  out.append(field, format(field, width));
+}
 }  // namespace
 
 char* FormatDecimal(char* at, int64_t value, int32_t width) {
@@ -26,21 +38,14 @@ char* FormatDecimal(char* at, int64_t value, int32_t width) {
 }
 
 void AppendHex(std::string& out, uint32_t value, int32_t minDigits) {
-  if (minDigits > static_cast<int32_t>(kFieldSize)) {
-    out.append(static_cast<std::size_t>(minDigits) - kFieldSize, '0');
-    minDigits = static_cast<int32_t>(kFieldSize);
-  }
-  char field[kFieldSize];
-  out.append(field, FormatHex(field, value, minDigits));
+  AppendField(out, minDigits, '0',
+              [value](char* at, int32_t width) { return FormatHex(at, value, width); });
 }
 
 void AppendDecimal(std::string& out, int64_t value, int32_t width) {
-  if (width > static_cast<int32_t>(kFieldSize)) {
-    out.append(static_cast<std::size_t>(width) - kFieldSize, ' ');
-    width = static_cast<int32_t>(kFieldSize);
-  }
-  char field[kFieldSize];
-  out.append(field, FormatDecimal(field, value, width));
+  AppendField(out, width, ' ', [value](char* at, int32_t fieldWidth) {
+    return FormatDecimal(at, value, fieldWidth);
+  });
 }
 
 DecimalCounter::DecimalCounter(std::size_t width, uint64_t first) {
