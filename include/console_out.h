@@ -3,7 +3,9 @@
 // standard output's buffer, so a text written with std::cout meanwhile (a message between two
 // echoes) keeps its place among the fields. Its chunk goes to the buffer that it replaced when
 // it is full, when std::cout is flushed (every read from std::cin flushes it first) and when the
-// ConsoleOut ends. One call of a pass owns it; it is never kept past that call.
+// ConsoleOut ends. Once a write to the console fails, std::cout is bad and nothing more is
+// sent by any path, so the console shows the run cut at the failure. One call of a pass owns
+// it; it is never kept past that call.
 #pragma once
 
 #include <cstddef>
@@ -62,7 +64,7 @@ class ConsoleOut : private std::streambuf {
   void Put(const char* text, std::size_t size);
   // Sends the chunk to the console and empties it.
   void Drain();
-  // Hands text to the buffer that this one replaced.
+  // Hands text to the buffer that this one replaced; drops it once a write has failed.
   void Send(const char* text, std::size_t size);
   int_type overflow(int_type character) override;
   std::streamsize xsputn(const char* text, std::streamsize count) override;

@@ -1,7 +1,8 @@
 // The console's output buffer: one chunk that the fields are written into in place and that
 // goes to standard output's former buffer whenever it is full, flushed or ended. It takes
 // std::cout's place for its life, keeping the stream's state, so every other text written
-// meanwhile goes through it in order.
+// meanwhile goes through it in order. After a failed write (std::cout's badbit) it sends
+// nothing more: its chunk and whatever the former buffer still holds are dropped.
 #include "console_out.h"
 
 #include <cstring>
@@ -64,7 +65,11 @@ void ConsoleOut::Drain() {
 }
 
 void ConsoleOut::Send(const char* text, std::size_t size) {
-  // A failed write leaves the stream failed, as std::cout.write would.
+  // Once a write to the console has failed, nothing more goes to it, so what did arrive is the
+  // transcript up to the failure and never shows a text twice or out of order. std::cout's own
+  // texts stop there too: a stream whose badbit is set writes nothing and flushes nothing.
+  if (std::cout.bad())
+    return;
   const auto count = static_cast<std::streamsize>(size);
   if (console_->sputn(text, count) != count)
     std::cout.setstate(std::ios::badbit);
@@ -86,5 +91,5 @@ std::streamsize ConsoleOut::xsputn(const char* text, std::streamsize count) {
 
 int ConsoleOut::sync() {
   Drain();
-  return console_->pubsync();
+  return std::cout.bad() ? -1 : console_->pubsync();
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,105 @@ TEST(ConsoleOut, LeavesStandardOutputFailedWhenAWriteFails) {
   }
   std::cout.rdbuf(former);
   std::cout.clear();
+}
+
+// Refuses the one write it is told to and takes every other, as a pipe that is full for a while
+// does; keeps what it took.
+class FlakyBuffer : public std::streambuf {
+ public:
+  explicit FlakyBuffer(int refusedWrite) : refusedWrite_(refusedWrite) {}
+  const std::string& Taken() const { return taken_; }
+  int Writes() const { return writes_; }
+
+ protected:
+  int_type overflow(int_type character) override {
+    if (IsRefused())
+      return traits_type::eof();
+    if (!traits_type::eq_int_type(character, traits_type::eof()))
+      taken_ += traits_type::to_char_type(character);
+    return traits_type::not_eof(character);
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    if (IsRefused())
+      return 0;
+    taken_.append(text, static_cast<std::size_t>(count));
+    return count;
+  }
+
+ private:
+  bool IsRefused() { return ++writes_ == refusedWrite_; }
+
+  int refusedWrite_;
+  int writes_ = 0;
+  std::string taken_;
+};
+
+// The shape of a run's console: texts of std::cout around buffers that hold rows, long texts
+// and messages, with reads from standard input between them. Returns the whole text written.
+std::string WriteLikeARun() {
+  std::string whole;
+  const auto say = [&whole](const std::string& text) {
+    std::cout << text;
+    whole += text;
+  };
+  const auto field = [&whole](ConsoleOut& out, const std::string& text) {
+    WriteField(out, text);
+    whole += text;
+  };
+  say("Parsing this string...\n\n");
+  {
+    ConsoleOut out;
+    field(out, "row 0\n");
+    const std::string longText = CyclingText(ConsoleOut::kMaxRoom + 100, 'l');
+    out.Write(longText);
+    whole += longText;
+    say("a message between rows\n");
+    std::cin.get();
+    field(out, "row 1\n");
+  }
+  say("\nPress any key to continue.\n");
+  std::cin.get();
+  {
+    ConsoleOut out;
+    for (int row = 0; row < 20000; ++row)
+      field(out, "row " + std::to_string(row) + "\n");
+  }
+  say("\nPress any key to exit the program.\n");
+  std::cout.flush();
+  return whole;
+}
+
+// Once a write fails, nothing more reaches the console: what arrived is the run's text up to
+// the failure, whichever write it was.
+TEST(ConsoleOut, SendsNothingMoreOnceAWriteFailed) {
+  std::streambuf* const formerOut = std::cout.rdbuf();
+  std::streambuf* const formerIn = std::cin.rdbuf();
+  std::istringstream keys(std::string(8, '\n'));
+  std::cin.rdbuf(keys.rdbuf());
+  std::string whole;
+  int writes = 0;
+  for (int refused = 0; refused == 0 || refused <= writes + 1; ++refused) {
+    SCOPED_TRACE(refused);
+    FlakyBuffer console(refused);
+    std::cout.rdbuf(&console);
+    whole = WriteLikeARun();
+    const bool isRefused = 0 < refused && refused <= console.Writes();
+    EXPECT_EQ(isRefused, std::cout.bad());
+    if (refused == 0)
+      writes = console.Writes();
+    // Compared without printing texts of a megabyte when they differ.
+    const std::string& taken = console.Taken();
+    EXPECT_TRUE(whole.starts_with(taken)) << "not a prefix, " << taken.size() << " characters";
+    EXPECT_TRUE(isRefused ? whole.size() > taken.size() : whole.size() == taken.size())
+        << taken.size() << " of " << whole.size() << " characters";
+    std::cout.rdbuf(formerOut);
+    std::cout.clear();
+    keys.clear();
+    keys.seekg(0);
+  }
+  EXPECT_LT(4, writes);
+  std::cin.rdbuf(formerIn);
+  std::cin.clear();
 }
 
 TEST(ConsoleOut, WritesALongTextStraightThroughAfterWhatCameBefore) {

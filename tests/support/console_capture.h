@@ -15,6 +15,8 @@ class ConsoleCapture {
     std::cin.clear();
   }
   ~ConsoleCapture() {
+    // A failed write leaves std::cout bad; the next capture starts with a good stream.
+    std::cout.clear();
     std::cout.rdbuf(oldOut_);
     std::cin.rdbuf(oldIn_);
     std::cin.clear();
