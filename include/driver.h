@@ -9,6 +9,8 @@
 std::string RunPasses(std::string sourceText);
 
 // image_file.cpp
-// True when the image reached the file of that name whole and the file was closed. A save that
-// fails leaves a file that was there as it was, unless its folder takes no new file.
+// True when the image reached the file of that name whole and the file was closed. A new name,
+// or the operator's own regular file of one link without ACLs, is replaced only by a whole
+// image: a save that fails leaves it as it was (unless its folder takes no new file). Every
+// other name is written in place, as the system opens it.
 bool WriteImageFile(const std::string& name, const std::string& image);

@@ -1,90 +1,157 @@
-// Saving the memory image. An image that replaces a file, or makes a new one, is written to a
-// fresh file beside it and renamed into place only once every byte is out and the file is
-// closed, so a failed save leaves the old image as it was and no cut-off image behind. What a
-// rename cannot replace (a folder, a device, a FIFO, a file with other hard links) is written in
-// place, as is everything when the folder takes no new file.
+// Saving the memory image. Where replacing the file changes nothing about it but its bytes (a
+// new name, or the operator's own regular file of one link and no access ACL, in a folder
+// without a default ACL), the image goes to a new file beside it, which takes the file's group
+// and permission bits before a byte is written and is renamed over it only once it is whole
+// and closed: a failed save leaves the old image as it was and no cut-off image behind. Every
+// other name (a symbolic link, another user's file, a file of several links, a device) is opened
+// and written in place, as the system resolves it, so its owner, group, inode and ACLs stay and
+// the system's own checks on links in shared folders apply; so is every name whose new file
+// cannot be made, set up or renamed.
 #include "driver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
-#include <filesystem>
-#include <optional>
+#include <new>
 #include <string>
-#include <system_error>
 
 namespace {
-namespace fs = std::filesystem;
-
-// As many hops as the system itself follows before it calls a chain of links a loop.
-constexpr int kMostLinkHops = 40;
 // Names tried for the new file before the save falls back to writing in place.
 constexpr int kMostAsideNames = 100;
 
-// Writes the image whole and closes the file; true when both succeeded.
-bool WriteAndClose(std::FILE* file, const std::string& image) {
+// Creates or empties the file of that name and writes the image into it; true when every byte
+// was written and the file closed.
+bool WriteInPlace(const std::string& name, const std::string& image) {
+  std::FILE* const file = std::fopen(name.c_str(), "wb");
+  if (file == nullptr)
+    return false;
   const bool isWritten = std::fwrite(image.data(), 1, image.size(), file) == image.size();
   const bool isClosed = std::fclose(file) == 0;
   return isWritten && isClosed;
 }
 
-// Creates or empties the file of that name and writes the image into it.
-bool WriteInPlace(const fs::path& name, const std::string& image) {
-  std::FILE* const file = std::fopen(name.c_str(), "wb");
-  return file != nullptr && WriteAndClose(file, image);
+// True when the file or folder certainly has no ACL of that kind; false when it has one or the
+// question cannot be answered.
+bool HasNoAcl(const std::string& path, const char* kind) {
+  if (getxattr(path.c_str(), kind, nullptr, 0) >= 0)
+    return false;
+  return errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
-// The name that a chain of symbolic links finally leads to, whether that file exists or not
-// (a relative link counts from its own folder); nothing for a loop.
-std::optional<fs::path> FollowLinks(fs::path name) {
-  for (int hop = 0; hop < kMostLinkHops; ++hop) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(name, error)))
-      return name;
-    const fs::path target = fs::read_symlink(name, error);
-    if (error)
-      return std::nullopt;
-    name = target.is_absolute() ? target : name.parent_path() / target;
-  }
-  return std::nullopt;
-}
-
-// Creates a new file of a short name of its own in folder; nullptr when the folder takes none.
-std::FILE* CreateAsideFile(const fs::path& folder, fs::path& asideName) {
-  for (int number = 0; number < kMostAsideNames; ++number) {
-    asideName = folder / (".asm16-" + std::to_string(number) + ".tmp");
-    errno = 0;
-    std::FILE* const file = std::fopen(asideName.c_str(), "wbx");
-    if (file != nullptr || errno != EEXIST)
-      return file;
-  }
-  return nullptr;
-}
-
-// Writes the image beside target and renames it over target; the new file gets an old file's
-// permission bits first. Any failure removes the new file and leaves target as it was.
-bool WriteAside(std::FILE* file, const fs::path& asideName, const fs::path& target,
-                bool isReplacing, const std::string& image) {
-  std::error_code error;
-  bool isSaved = WriteAndClose(file, image);
-  if (isSaved && isReplacing) {
-    const fs::perms mode = fs::status(target, error).permissions();
-    if (!error)
-      fs::permissions(asideName, mode & fs::perms::mask, fs::perm_options::replace, error);
-    isSaved = !error;
-  }
-  if (isSaved) {
-    fs::rename(asideName, target, error);
-    isSaved = !error;
-  }
-  if (!isSaved)
-    fs::remove(asideName, error);
-  return isSaved;
+// The folder that a file of that name is in.
+std::string FolderOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
 }
 
 // True when the file of that name opens for writing; opening it to append changes nothing.
-bool IsWritable(const fs::path& name) {
+bool IsWritable(const std::string& name) {
   std::FILE* const file = std::fopen(name.c_str(), "ab");
   return file != nullptr && std::fclose(file) == 0;
+}
+
+// The permission bits that a new file gets: all read and write bits less the umask.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+// A new file of a short name of its own in the target's folder, created with no rights for
+// others. It is removed when it goes out of scope before it has taken the target's place, so an
+// early return or an exception leaves nothing behind.
+class AsideFile {
+ public:
+  explicit AsideFile(const std::string& folder) {
+    for (int number = 0; number < kMostAsideNames; ++number) {
+      name_ = folder + "/.asm16-" + std::to_string(number) + ".tmp";
+      fd_ = open(name_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+      if (fd_ >= 0 || errno != EEXIST)
+        break;
+    }
+    isCreated_ = fd_ >= 0;
+  }
+  ~AsideFile() {
+    if (fd_ >= 0)
+      close(fd_);
+    if (isCreated_)
+      unlink(name_.c_str());
+  }
+  AsideFile(const AsideFile&) = delete;
+  AsideFile& operator=(const AsideFile&) = delete;
+
+  // False when the folder takes no new file.
+  bool IsCreated() const { return isCreated_; }
+
+  // Gives the file the group and permission bits that it is to keep: those of the file that it
+  // replaces, or, with none, those of a new file.
+  bool TakeModeOf(const struct stat* replaced) {
+    if (replaced == nullptr)
+      return fchmod(fd_, NewFileMode()) == 0;
+    struct stat own {};
+    if (fstat(fd_, &own) != 0)
+      return false;
+    if (own.st_gid != replaced->st_gid &&
+        fchown(fd_, static_cast<uid_t>(-1), replaced->st_gid) != 0)
+      return false;
+    return fchmod(fd_, replaced->st_mode & 07777) == 0;
+  }
+
+  // Writes the image whole and closes the file; true when both succeeded.
+  bool WriteAndClose(const std::string& image) {
+    const char* at = image.data();
+    std::size_t left = image.size();
+    while (left > 0) {
+      const ssize_t count = write(fd_, at, left);
+      if (count < 0 && errno == EINTR)
+        continue;
+      if (count <= 0)
+        return false;
+      at += count;
+      left -= static_cast<std::size_t>(count);
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+  // Puts the file in the target's place.
+  bool Replace(const std::string& target) {
+    isCreated_ = rename(name_.c_str(), target.c_str()) != 0;
+    return !isCreated_;
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  // The file exists under name_ and is still ours to remove.
+  bool isCreated_ = false;
+};
+
+bool SaveImage(const std::string& name, const std::string& image) {
+  struct stat target {};
+  const bool isFound = lstat(name.c_str(), &target) == 0;
+  const bool isAbsent = !isFound && errno == ENOENT;
+  const bool isOwnFile = isFound && S_ISREG(target.st_mode) && target.st_nlink == 1 &&
+                         target.st_uid == geteuid() && HasNoAcl(name, "system.posix_acl_access");
+  if ((!isAbsent && !isOwnFile) || !HasNoAcl(FolderOf(name), "system.posix_acl_default"))
+    return WriteInPlace(name, image);
+  if (isOwnFile && !IsWritable(name))
+    return false;
+  AsideFile aside(FolderOf(name));
+  if (!aside.IsCreated() || !aside.TakeModeOf(isOwnFile ? &target : nullptr))
+    return WriteInPlace(name, image);
+  if (!aside.WriteAndClose(image))
+    return false;
+  return aside.Replace(name) || WriteInPlace(name, image);
 }
 }  // namespace
 
@@ -92,21 +159,9 @@ bool WriteImageFile(const std::string& name, const std::string& image) {
   // The system would read the name only up to a NUL, so no file has a name that holds one.
   if (name.find('\0') != std::string::npos)
     return false;
-  const std::optional<fs::path> target = FollowLinks(name);
-  if (!target)
+  try {
+    return SaveImage(name, image);
+  } catch (const std::bad_alloc&) {
     return false;
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(*target, error);
-  const bool isAbsent = status.type() == fs::file_type::not_found;
-  const bool isSingleFile =
-      fs::is_regular_file(status) && fs::hard_link_count(*target, error) == 1 && !error;
-  if (!isAbsent && !isSingleFile)
-    return WriteInPlace(*target, image);
-  if (isSingleFile && !IsWritable(*target))
-    return false;
-  fs::path asideName;
-  std::FILE* const file = CreateAsideFile(target->parent_path(), asideName);
-  if (file == nullptr)
-    return WriteInPlace(*target, image);
-  return WriteAside(file, asideName, *target, isSingleFile, image);
+  }
 }

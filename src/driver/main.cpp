@@ -1,5 +1,7 @@
 // The console dialogue: name the source, run the chain of passes, offer to save the memory
-// image. Nothing in a source stops the run; the exit status is always 0.
+// image. Nothing in a source stops the run and the exit status is 0, unless memory runs out:
+// a source too large to hold reads as empty text, and memory that runs out later ends the run
+// with status 1 and a line on standard error, before any image is written.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -18,11 +21,8 @@
 
 namespace {
 // The whole file as bytes, each carriage return that ends a line dropped; empty when it
-// cannot be read or no file can have its name.
-std::string ReadSourceFile(const std::string& name) {
-  // The system would read the name only up to a NUL, so no file has a name that holds one.
-  if (name.find('\0') != std::string::npos)
-    return {};
+// cannot be read. Throws std::bad_alloc when its text cannot be held.
+std::string ReadWholeFile(const std::string& name) {
   std::ifstream file(name, std::ios::binary);
   if (!file)
     return {};
@@ -51,6 +51,20 @@ std::string ReadSourceFile(const std::string& name) {
   return raw;
 }
 
+// The source text: empty when the file cannot be read, when no file can have its name, and
+// when its text is too large to hold, which standard error is told.
+std::string ReadSourceFile(const std::string& name) {
+  // The system would read the name only up to a NUL, so no file has a name that holds one.
+  if (name.find('\0') != std::string::npos)
+    return {};
+  try {
+    return ReadWholeFile(name);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "asm16: " << name << ": too large to read\n";
+    return {};
+  }
+}
+
 // One word typed at a prompt; empty at the end of input.
 std::string ReadWord() {
   std::string word;
@@ -77,7 +91,8 @@ void SaveImage(const std::string& image) {
 }
 }  // namespace
 
-int main() {
+// A run whose memory runs out ends with status 1 and saves nothing.
+int main() try {
   std::ios::sync_with_stdio(false);
   std::cout << "Assembler for 16-bit ttl computer simulation.\n\n"
             << "Enter the name of .asm file to convert it into hex.\n\n"
@@ -95,4 +110,7 @@ int main() {
   std::cout << "\nPress any key to exit the program.\n";
   WaitForKey();
   return 0;
+} catch (const std::bad_alloc&) {
+  std::cerr << "asm16: out of memory\n";
+  return 1;
 }

@@ -1,19 +1,24 @@
-// Saving the memory image, run as the operator runs it: the real asm16 in a fresh folder, its
-// console read through a pipe. A save replaces an image only once the new one is whole, follows
-// symbolic links to the file they name, and never opens a file for a name that holds a NUL.
+// Saving the memory image, run as the operator runs it: the real asm16 in a fresh folder. The
+// operator's own image, or a new one, is replaced only once the new image is whole, keeping its
+// group and permission bits; every other name (a symbolic link, another user's file, a file of
+// several links, one with an ACL) is written in place, as the system resolves it, so that its
+// owner, group, inode and ACLs stay. No file is opened for a name that holds a NUL.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/wait.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "file_bytes.h"
+#include "program_run.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,11 +37,7 @@ const std::string kLongImage = [] {
   return image;
 }();
 const std::string kOldImage = "v2.0 raw\n1234\nabcd\n";
-const std::string kClosingLine = "\nPress any key to exit the program.\n";
-
-std::string Typed(const std::string& sourceName, const std::string& outputName) {
-  return sourceName + "\n" + std::string(20, '\n') + "y\n" + outputName + "\n\n";
-}
+const std::string kSaveRun = SavingRunKeys("prog", "out");
 
 std::string WrittenLine(const std::string& name) {
   return "\n\nFile " + name + " is written.\n\n";
@@ -53,63 +54,14 @@ std::set<std::string> FileNames(const fs::path& folder) {
   return names;
 }
 
-struct RunResult {
-  int status = -1;
-  std::string transcript;
-  std::string errors;
-};
-
-// A folder of its own for one run, removed afterwards: the program runs in work(); the typed
-// input and standard error stay outside it, so that only the program's files are in there.
-class RunFolder {
- public:
-  RunFolder() {
-    std::string name = (fs::temp_directory_path() / "asm16_save_XXXXXX").string();
-    if (mkdtemp(name.data()) != nullptr)
-      root_ = name;
-    fs::create_directory(work());
-  }
-  ~RunFolder() {
-    std::error_code error;
-    fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(root_, error);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-
-  fs::path work() const { return root_ / "work"; }
-
-  // Runs asm16 in work() on the typed input; with a file size limit of 8 KiB on every file it
-  // writes, whose signal is ignored so that the write fails instead.
-  RunResult Run(const std::string& input, bool isFileSizeLimited = false) const {
-    WriteFile(root_ / "stdin.txt", input);
-    const std::string program = std::string("'") + ASM16_PATH + "'";
-    const std::string command =
-        "cd '" + work().string() + "' && " +
-        (isFileSizeLimited ? "bash -c 'ulimit -f 8; trap \"\" XFSZ; exec \"$0\"' " + program
-                           : program) +
-        " <../stdin.txt 2>../stderr.txt";
-    RunResult result;
-    FILE* const pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-      return result;
-    std::array<char, 65536> chunk;
-    std::size_t count = 0;
-    while ((count = fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
-      result.transcript.append(chunk.data(), count);
-    const int waitStatus = pclose(pipe);
-    result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-    result.errors = ReadFile(root_ / "stderr.txt");
-    return result;
-  }
-
- private:
-  fs::path root_;
-};
+struct stat StatOf(const fs::path& name) {
+  struct stat status {};
+  EXPECT_EQ(0, lstat(name.c_str(), &status)) << name;
+  return status;
+}
 
 void ExpectCleanEnd(const RunResult& result, const std::string& saveLine) {
-  EXPECT_EQ(0, result.status);
-  EXPECT_EQ("", result.errors);
+  EXPECT_TRUE(IsCleanEnd(result)) << result.status << " " << result.signal << " " << result.errors;
   EXPECT_TRUE(result.transcript.ends_with(saveLine + kClosingLine)) << result.transcript.substr(
       result.transcript.size() - std::min<std::size_t>(result.transcript.size(), 200));
 }
@@ -117,7 +69,7 @@ void ExpectCleanEnd(const RunResult& result, const std::string& saveLine) {
 TEST(SaveImage, ReplacesAnImageOnlyWhenTheNewOneIsWhole) {
   struct Case {
     std::string name;
-    bool isFileSizeLimited;
+    std::size_t fileSizeLimit;
     bool hasOldImage;
     std::string saveLine;
     std::set<std::string> files;
@@ -125,24 +77,19 @@ TEST(SaveImage, ReplacesAnImageOnlyWhenTheNewOneIsWhole) {
   };
   const Case cases[] = {
       {"cut off, over an image",
-       true,
+       8192,
        true,
        FailedLine("out.hex"),
        {"prog.asm", "out.hex"},
        kOldImage},
-      {"cut off, a new image", true, false, FailedLine("out.hex"), {"prog.asm"}, ""},
+      {"cut off, a new image", 8192, false, FailedLine("out.hex"), {"prog.asm"}, ""},
       {"whole, over an image",
-       false,
+       0,
        true,
        WrittenLine("out.hex"),
        {"prog.asm", "out.hex"},
        kLongImage},
-      {"whole, a new image",
-       false,
-       false,
-       WrittenLine("out.hex"),
-       {"prog.asm", "out.hex"},
-       kLongImage},
+      {"whole, a new image", 0, false, WrittenLine("out.hex"), {"prog.asm", "out.hex"}, kLongImage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,7 +97,9 @@ TEST(SaveImage, ReplacesAnImageOnlyWhenTheNewOneIsWhole) {
     WriteFile(folder.work() / "prog.asm", kLongSource);
     if (c.hasOldImage)
       WriteFile(folder.work() / "out.hex", kOldImage);
-    ExpectCleanEnd(folder.Run(Typed("prog", "out"), c.isFileSizeLimited), c.saveLine);
+    RunOptions options;
+    options.fileSizeLimit = c.fileSizeLimit;
+    ExpectCleanEnd(folder.Run(kSaveRun, options), c.saveLine);
     EXPECT_EQ(c.files, FileNames(folder.work()));
     if (c.files.contains("out.hex")) {
       EXPECT_EQ(c.image, ReadFile(folder.work() / "out.hex"));
@@ -158,66 +107,144 @@ TEST(SaveImage, ReplacesAnImageOnlyWhenTheNewOneIsWhole) {
   }
 }
 
-TEST(SaveImage, WritesTheFileThatALinkNames) {
+// A chain of that many links, out.hex first, each naming the next in images/, the last naming
+// images/real.hex.
+std::vector<std::pair<std::string, std::string>> LinkChain(int count) {
+  std::vector<std::pair<std::string, std::string>> links;
+  std::string link = "out.hex";
+  for (int i = 1; i < count; ++i) {
+    const std::string next = "images/link" + std::to_string(i) + ".hex";
+    links.emplace_back(link, link.starts_with("images/") ? next.substr(7) : next);
+    link = next;
+  }
+  links.emplace_back(link, link.starts_with("images/") ? "real.hex" : "images/real.hex");
+  return links;
+}
+
+// The system follows the links, so the file that they name is written in place and every link
+// stays; as many links as the system follows are followed, one more fails and changes nothing.
+TEST(SaveImage, WritesTheFileThatALinkNamesInPlace) {
   struct Case {
     std::string name;
     std::vector<std::pair<std::string, std::string>> links;  // (link, target as written)
-    std::string finalFile;                                   // the file the links lead to
-    bool hasOldImage;
+    bool hasOldImage;                                        // images/real.hex exists
+    std::string saveLine;
   };
   const Case cases[] = {
-      {"a relative link", {{"out.hex", "images/real.hex"}}, "images/real.hex", true},
-      {"a link to no file yet", {{"out.hex", "images/new.hex"}}, "images/new.hex", false},
+      {"a relative link", LinkChain(1), true, WrittenLine("out.hex")},
+      {"a link to no file yet", LinkChain(1), false, WrittenLine("out.hex")},
       // The second link counts from its own folder.
-      {"a chain of links",
-       {{"out.hex", "images/next.hex"}, {"images/next.hex", "real.hex"}},
-       "images/real.hex",
-       true},
+      {"a chain of two links", LinkChain(2), true, WrittenLine("out.hex")},
+      {"a chain of forty links", LinkChain(40), true, WrittenLine("out.hex")},
+      {"a chain of forty-one links", LinkChain(41), true, FailedLine("out.hex")},
+      {"a loop of links",
+       {{"out.hex", "images/other.hex"}, {"images/other.hex", "../out.hex"}},
+       true,
+       FailedLine("out.hex")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const RunFolder folder;
+    const fs::path real = folder.work() / "images/real.hex";
     WriteFile(folder.work() / "prog.asm", kLongSource);
     fs::create_directory(folder.work() / "images");
     for (const auto& [link, target] : c.links)
       fs::create_symlink(target, folder.work() / link);
     if (c.hasOldImage)
-      WriteFile(folder.work() / c.finalFile, kOldImage);
-    ExpectCleanEnd(folder.Run(Typed("prog", "out")), WrittenLine("out.hex"));
+      WriteFile(real, kOldImage);
+    const ino_t inode = c.hasOldImage ? StatOf(real).st_ino : 0;
+    std::set<std::string> imageFiles;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.work() / "images"))
+      imageFiles.insert(entry.path().filename().string());
+    const bool isSaved = c.saveLine == WrittenLine("out.hex");
+    if (isSaved)
+      imageFiles.insert("real.hex");
+
+    ExpectCleanEnd(folder.Run(kSaveRun), c.saveLine);
     for (const auto& [link, target] : c.links) {
       EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder.work() / link))) << link;
       EXPECT_EQ(target, fs::read_symlink(folder.work() / link).string());
     }
-    EXPECT_EQ(kLongImage, ReadFile(folder.work() / c.finalFile));
-    std::set<std::string> imageFiles = {fs::path(c.finalFile).filename().string()};
-    for (const auto& [link, target] : c.links) {
-      if (link.starts_with("images/"))
-        imageFiles.insert(fs::path(link).filename().string());
+    if (isSaved || c.hasOldImage) {
+      EXPECT_EQ(isSaved ? kLongImage : kOldImage, ReadFile(real));
+    }
+    if (c.hasOldImage) {
+      EXPECT_EQ(inode, StatOf(real).st_ino);
     }
     EXPECT_EQ(imageFiles, FileNames(folder.work() / "images"));
     EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex", "images"}), FileNames(folder.work()));
   }
 }
 
-TEST(SaveImage, ReportsALoopOfLinks) {
-  const RunFolder folder;
-  WriteFile(folder.work() / "prog.asm", kLongSource);
-  fs::create_symlink("other.hex", folder.work() / "out.hex");
-  fs::create_symlink("out.hex", folder.work() / "other.hex");
-  ExpectCleanEnd(folder.Run(Typed("prog", "out")), FailedLine("out.hex"));
-  EXPECT_EQ("other.hex", fs::read_symlink(folder.work() / "out.hex").string());
-  EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex", "other.hex"}), FileNames(folder.work()));
+// An image replaced keeps its permission bits; a new one gets those of any new file.
+TEST(SaveImage, GivesTheImageThePermissionsItIsToHave) {
+  struct Case {
+    std::string name;
+    bool hasOldImage;
+    mode_t oldMode;  // of the image replaced
+    mode_t umask;    // of the run
+    mode_t mode;     // of the image saved
+  };
+  const Case cases[] = {
+      {"an image of mode 0640", true, 0640, 022, 0640},
+      {"an image of mode 0600", true, 0600, 022, 0600},
+      {"an image of mode 0604", true, 0604, 077, 0604},
+      {"a new image, umask 022", false, 0, 022, 0644},
+      {"a new image, umask 077", false, 0, 077, 0600},
+      {"a new image, umask 0", false, 0, 0, 0666},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    if (c.hasOldImage) {
+      WriteFile(folder.work() / "out.hex", kOldImage);
+      ASSERT_EQ(0, chmod((folder.work() / "out.hex").c_str(), c.oldMode));
+    }
+    RunOptions options;
+    options.umask = c.umask;
+    ExpectCleanEnd(folder.Run(kSaveRun, options), WrittenLine("out.hex"));
+    EXPECT_EQ(c.mode, StatOf(folder.work() / "out.hex").st_mode & 07777);
+    EXPECT_EQ(kLongImage, ReadFile(folder.work() / "out.hex"));
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
+  }
 }
 
-TEST(SaveImage, KeepsThePermissionsOfTheImageItReplaces) {
-  const RunFolder folder;
-  WriteFile(folder.work() / "prog.asm", kLongSource);
-  WriteFile(folder.work() / "out.hex", kOldImage);
-  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-  fs::permissions(folder.work() / "out.hex", mode);
-  ExpectCleanEnd(folder.Run(Typed("prog", "out")), WrittenLine("out.hex"));
-  EXPECT_EQ(mode, fs::status(folder.work() / "out.hex").permissions() & fs::perms::mask);
-  EXPECT_EQ(kLongImage, ReadFile(folder.work() / "out.hex"));
+// Only root can give a file to another user or to a group it is not in, so these run as root,
+// as CI runs them. Another user's image is written in place: owner, group, mode and inode stay.
+// The operator's own image keeps a group other than the operator's own.
+TEST(SaveImage, KeepsTheOwnerAndGroupOfTheImageItReplaces) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root gives a file to another user";
+  const passwd* const nobody = getpwnam("nobody");
+  ASSERT_NE(nullptr, nobody);
+  struct Case {
+    std::string name;
+    uid_t owner;
+    bool isSameInode;
+  };
+  const Case cases[] = {
+      {"another user's image", nobody->pw_uid, true},
+      {"an own image of another group", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    const fs::path image = folder.work() / "out.hex";
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    WriteFile(image, kOldImage);
+    ASSERT_EQ(0, chown(image.c_str(), c.owner, nobody->pw_gid));
+    ASSERT_EQ(0, chmod(image.c_str(), 0640));
+    const struct stat before = StatOf(image);
+    ExpectCleanEnd(folder.Run(kSaveRun), WrittenLine("out.hex"));
+    const struct stat after = StatOf(image);
+    EXPECT_EQ(c.owner, after.st_uid);
+    EXPECT_EQ(nobody->pw_gid, after.st_gid);
+    EXPECT_EQ(0640U, after.st_mode & 07777);
+    EXPECT_EQ(c.isSameInode, before.st_ino == after.st_ino);
+    EXPECT_EQ(kLongImage, ReadFile(image));
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
+  }
 }
 
 // A rename would part the names of the file, so it is written in place: every name shows the
@@ -227,10 +254,72 @@ TEST(SaveImage, WritesAFileOfSeveralHardLinksInPlace) {
   WriteFile(folder.work() / "prog.asm", kLongSource);
   WriteFile(folder.work() / "out.hex", kOldImage);
   fs::create_hard_link(folder.work() / "out.hex", folder.work() / "other.hex");
-  ExpectCleanEnd(folder.Run(Typed("prog", "out")), WrittenLine("out.hex"));
+  ExpectCleanEnd(folder.Run(kSaveRun), WrittenLine("out.hex"));
   EXPECT_EQ(kLongImage, ReadFile(folder.work() / "out.hex"));
   EXPECT_EQ(kLongImage, ReadFile(folder.work() / "other.hex"));
   EXPECT_EQ(2U, fs::hard_link_count(folder.work() / "out.hex"));
+}
+
+// An ACL as the system stores it: a version word, then a tag, permission bits and id for each
+// entry, in the order of their tags. The named user gets read and write.
+std::string AclOf(uid_t namedUser) {
+  struct Entry {
+    uint16_t tag;
+    uint16_t perms;
+    uint32_t id;
+  };
+  constexpr uint32_t kNoId = 0xffffffff;
+  const Entry entries[] = {
+      {0x01, 6, kNoId}, {0x02, 6, namedUser}, {0x04, 4, kNoId}, {0x10, 6, kNoId}, {0x20, 4, kNoId}};
+  std::string acl(4, '\0');
+  const uint32_t version = 2;
+  std::memcpy(acl.data(), &version, 4);
+  for (const Entry& entry : entries)
+    acl.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+  return acl;
+}
+
+std::string AttributeOf(const fs::path& name, const char* attribute) {
+  std::array<char, 256> value{};
+  const ssize_t size = getxattr(name.c_str(), attribute, value.data(), value.size());
+  return size < 0 ? std::string() : std::string(value.data(), static_cast<std::size_t>(size));
+}
+
+// A replacement would not carry an ACL over, nor would a new file made aside and set up by hand
+// get what a folder's default ACL gives: both are written in place.
+TEST(SaveImage, WritesInPlaceWhereAnAclIs) {
+  const std::string acl = AclOf(65534);
+  {
+    SCOPED_TRACE("an image with an access ACL");
+    const RunFolder folder;
+    const fs::path image = folder.work() / "out.hex";
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    WriteFile(image, kOldImage);
+    if (setxattr(image.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+      GTEST_SKIP() << "this file system keeps no ACLs";
+    const struct stat before = StatOf(image);
+    ExpectCleanEnd(folder.Run(kSaveRun), WrittenLine("out.hex"));
+    EXPECT_EQ(before.st_ino, StatOf(image).st_ino);
+    EXPECT_EQ(acl, AttributeOf(image, "system.posix_acl_access"));
+    EXPECT_EQ(kLongImage, ReadFile(image));
+  }
+  {
+    SCOPED_TRACE("a new image in a folder with a default ACL");
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    ASSERT_EQ(
+        0, setxattr(folder.work().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0));
+    // What any program that creates a file there gives it.
+    WriteFile(folder.work() / "made.hex", "");
+    ExpectCleanEnd(folder.Run(kSaveRun), WrittenLine("out.hex"));
+    const std::string madeAcl = AttributeOf(folder.work() / "made.hex", "system.posix_acl_access");
+    EXPECT_FALSE(madeAcl.empty());
+    EXPECT_EQ(madeAcl, AttributeOf(folder.work() / "out.hex", "system.posix_acl_access"));
+    EXPECT_EQ(StatOf(folder.work() / "made.hex").st_mode,
+              StatOf(folder.work() / "out.hex").st_mode);
+    EXPECT_EQ(kLongImage, ReadFile(folder.work() / "out.hex"));
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "made.hex", "out.hex"}), FileNames(folder.work()));
+  }
 }
 
 // The system would cut such a name at its NUL: "pr" NUL "og" would read a file "pr".
@@ -245,9 +334,9 @@ TEST(SaveImage, OpensNoFileForANameHoldingANul) {
     std::string saveLine;
   };
   const Case cases[] = {
-      {"source name", Typed("pr" + nul + "og", "out"), "pr",
+      {"source name", SavingRunKeys("pr" + nul + "og", "out"), "pr",
        "The data saved to 's_temp' is:\n\n\n\n", WrittenLine("out.hex")},
-      {"output name", Typed("prog", "ou" + nul + "t"), "ou",
+      {"output name", SavingRunKeys("prog", "ou" + nul + "t"), "ou",
        "The data saved to 's_temp' is:\n\n" + kept + "\n\n", FailedLine("ou" + nul + "t.hex")},
   };
   for (const Case& c : cases) {
@@ -266,13 +355,10 @@ TEST(SaveImage, OpensNoFileForANameHoldingANul) {
   }
 }
 
-// Permissions do not bind root, so these run only for other users. A folder that takes no new
-// file has the image written in place; a file that cannot be written stays as it was.
+// Permissions do not bind root, so the program runs as an unprivileged user here. A folder that
+// takes no new file has the image written in place; an image that cannot be written stays as it
+// was, and so does every other file.
 TEST(SaveImage, WorksWithinThePermissionsItMeets) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "root writes into any folder and any file";
-  const fs::perms kWrite =
-      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   struct Case {
     std::string name;
     std::string protectedName;  // loses its write permissions before the run
@@ -288,8 +374,12 @@ TEST(SaveImage, WorksWithinThePermissionsItMeets) {
     const RunFolder folder;
     WriteFile(folder.work() / "prog.asm", kLongSource);
     WriteFile(folder.work() / "out.hex", kOldImage);
-    fs::permissions(folder.work() / c.protectedName, kWrite, fs::perm_options::remove);
-    ExpectCleanEnd(folder.Run(Typed("prog", "out")), c.saveLine);
+    fs::permissions(folder.work() / c.protectedName,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    RunOptions options;
+    options.isUnprivileged = true;
+    ExpectCleanEnd(folder.Run(kSaveRun, options), c.saveLine);
     EXPECT_EQ(c.image, ReadFile(folder.work() / "out.hex"));
     EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
   }

@@ -1,0 +1,223 @@
+// Runs the real asm16 of the build as an operator would: in a folder of its own, with typed
+// input, and optionally under limits, without a standard input, with its console discarded or
+// as an unprivileged user. For the tests that look at a whole run from outside.
+#pragma once
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "file_bytes.h"
+
+// The Enters that take a run through its seven listing pauses: the first pause's first read
+// takes the line break typed after the source name, so it needs one; each other needs two.
+inline constexpr int kListingPauseEnters = 13;
+
+inline const std::string kClosingLine = "\nPress any key to exit the program.\n";
+
+// The keystrokes of a whole run of that source: every pause, the answer to the save question,
+// and for the answer "y" the output name; then the closing pause.
+inline std::string RunKeys(const std::string& sourceName, const std::string& saveAnswer = "n",
+                           const std::string& outputName = "") {
+  std::string keys = sourceName + "\n" + std::string(kListingPauseEnters, '\n') + saveAnswer + "\n";
+  if (saveAnswer == "y")
+    keys += outputName + "\n";
+  return keys + "\n";
+}
+
+// A whole run that saves its image under the output name.
+inline std::string SavingRunKeys(const std::string& sourceName, const std::string& outputName) {
+  return RunKeys(sourceName, "y", outputName);
+}
+
+struct RunOptions {
+  std::size_t fileSizeLimit = 0;   // bytes the program may write to a file; 0: no limit
+  std::size_t memoryLimit = 0;     // bytes of address space; 0: no limit
+  bool isInputClosed = false;      // no standard input at all
+  bool isOutputDiscarded = false;  // standard output goes to /dev/null
+  // As the user nobody when the tests run as root, so that permissions bind; as the tests' own
+  // user otherwise.
+  bool isUnprivileged = false;
+  mode_t umask = 022;
+};
+
+struct RunResult {
+  int status = -1;  // the exit status; -1 when the run did not exit
+  int signal = 0;   // the signal that ended the run, if one did
+  std::string transcript;
+  std::string errors;
+};
+
+// A folder of its own for a test, removed with everything in it afterwards. The program runs in
+// work(); its typed input, standard error and copied binary stay outside work(), so that only
+// the program's own files are in there.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "asm16_run_XXXXXX").string();
+    if (mkdtemp(name.data()) != nullptr)
+      root_ = name;
+    std::filesystem::create_directory(work());
+  }
+  ~RunFolder() {
+    std::error_code error;
+    std::filesystem::permissions(work(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
+    std::filesystem::remove_all(root_, error);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+
+  std::filesystem::path work() const { return root_ / "work"; }
+
+  RunResult Run(const std::string& input, const RunOptions& options = {}) const {
+    WriteFile(root_ / "stdin.txt", input);
+    ChildSetup setup;
+    setup.options = options;
+    const passwd* const nobody = getpwnam("nobody");
+    setup.isNobody = options.isUnprivileged && geteuid() == 0;
+    if (setup.isNobody && nobody == nullptr)
+      return {};
+    if (setup.isNobody) {
+      setup.uid = nobody->pw_uid;
+      setup.gid = nobody->pw_gid;
+    }
+    setup.program = setup.isNobody ? CopyFor(setup.uid, setup.gid) : std::string(ASM16_PATH);
+    setup.inputName = (root_ / "stdin.txt").string();
+    setup.errorName = (root_ / "stderr.txt").string();
+    setup.workName = work().string();
+    if (!options.isOutputDiscarded && pipe(setup.transcript.data()) != 0)
+      return {};
+    const pid_t child = fork();
+    if (child == 0)
+      RunChild(setup);
+    RunResult result;
+    if (!options.isOutputDiscarded) {
+      close(setup.transcript[1]);
+      if (child > 0)
+        result.transcript = ReadAll(setup.transcript[0]);
+      close(setup.transcript[0]);
+    }
+    int waitStatus = 0;
+    if (child > 0 && waitpid(child, &waitStatus, 0) == child) {
+      if (WIFEXITED(waitStatus))
+        result.status = WEXITSTATUS(waitStatus);
+      if (WIFSIGNALED(waitStatus))
+        result.signal = WTERMSIG(waitStatus);
+    }
+    result.errors = ReadFile(setup.errorName);
+    return result;
+  }
+
+ private:
+  // All that the child needs, ready before the fork, so that it only makes system calls.
+  struct ChildSetup {
+    RunOptions options;
+    bool isNobody = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::string program;
+    std::string inputName;
+    std::string errorName;
+    std::string workName;
+    std::array<int, 2> transcript = {-1, -1};  // the pipe that the console goes through
+  };
+
+  // Gives work() and everything in it to that user, and copies the program into a folder that
+  // the user can reach whatever folder the build is in; returns the copy's name.
+  std::string CopyFor(uid_t uid, gid_t gid) const {
+    namespace fs = std::filesystem;
+    const fs::path bin = root_ / "bin";
+    std::error_code error;
+    fs::create_directory(bin, error);
+    fs::copy_file(ASM16_PATH, bin / "asm16", fs::copy_options::overwrite_existing, error);
+    const fs::perms reachable = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+    fs::permissions(root_, reachable, error);
+    fs::permissions(bin, reachable, error);
+    fs::permissions(bin / "asm16", reachable, error);
+    lchown(work().c_str(), uid, gid);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(work(), error))
+      lchown(entry.path().c_str(), uid, gid);
+    return (bin / "asm16").string();
+  }
+
+  static std::string ReadAll(int fd) {
+    std::string text;
+    std::array<char, 65536> chunk;
+    ssize_t count = 0;
+    while ((count = read(fd, chunk.data(), chunk.size())) != 0) {
+      if (count > 0)
+        text.append(chunk.data(), static_cast<std::size_t>(count));
+      else if (errno != EINTR)
+        break;
+    }
+    return text;
+  }
+
+  // In the child: its files, limits and user, then the program; never returns.
+  [[noreturn]] static void RunChild(const ChildSetup& setup) {
+    const RunOptions& options = setup.options;
+    if (options.isInputClosed) {
+      close(0);
+    } else {
+      const int input = open(setup.inputName.c_str(), O_RDONLY);
+      dup2(input, 0);
+      close(input);
+    }
+    if (options.isOutputDiscarded) {
+      const int output = open("/dev/null", O_WRONLY);
+      dup2(output, 1);
+      close(output);
+    } else {
+      close(setup.transcript[0]);
+      dup2(setup.transcript[1], 1);
+      close(setup.transcript[1]);
+    }
+    const int errors = open(setup.errorName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(errors, 2);
+    close(errors);
+    if (chdir(setup.workName.c_str()) != 0)
+      _exit(126);
+    if (options.fileSizeLimit > 0) {
+      const rlimit limit = {options.fileSizeLimit, options.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      // A write past the limit then fails instead of ending the program.
+      signal(SIGXFSZ, SIG_IGN);
+    }
+    if (options.memoryLimit > 0) {
+      const rlimit limit = {options.memoryLimit, options.memoryLimit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    umask(options.umask);
+    // The redirections are open already; then the groups, the group and the user go, in the
+    // order that keeps the right to drop the next.
+    if (setup.isNobody &&
+        (setgroups(0, nullptr) != 0 || setgid(setup.gid) != 0 || setuid(setup.uid) != 0))
+      _exit(126);
+    execl(setup.program.c_str(), setup.program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  std::filesystem::path root_;
+};
+
+// The run ended by itself with status 0 and said nothing on standard error.
+inline bool IsCleanEnd(const RunResult& result) {
+  return result.status == 0 && result.signal == 0 && result.errors.empty();
+}
