@@ -1,10 +1,14 @@
 # shellcheck shell=bash disable=SC2034
-# Shared by run.sh and compare.sh: the release build, GNU time, the operator's scripted
-# keystrokes and one timed run of asm16. Source it; it defines functions and variables only.
+# Shared by run.sh and compare.sh: the release build, GNU time and one timed run of asm16,
+# over what every script that runs asm16 shares (tests/support/session.sh: the temporary
+# folder, the check of a run's end, the keystrokes of a saving session). Source it; it defines
+# functions and variables only.
 
 benchRoot=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 buildDir=${ASM16_BUILD_DIR:-$benchRoot/build}
 asm16=$buildDir/asm16
+# shellcheck source=tests/support/session.sh
+source "$benchRoot/tests/support/session.sh"
 
 # Builds the release asm16; an existing build folder is switched to Release.
 BuildRelease() {
@@ -23,15 +27,6 @@ InstallPackages() {
 
 EnsureGnuTime() {
   [ -x /usr/bin/time ] || InstallPackages time
-}
-
-# The keystrokes of one whole run: the source name, a bare Enter for every pause, "y" to save
-# and the output name. Extra Enters are skipped by the save prompt, so the count is not tight.
-WriteKeystrokes() {
-  local sourceName=$1 outputName=$2
-  printf '%s\n' "$sourceName"
-  printf '\n%.0s' $(seq 1 20)
-  printf 'y\n%s\n\n' "$outputName"
 }
 
 # Runs a command in folder $1, standard input from file $2, standard output to file $3 and
@@ -58,16 +53,8 @@ TimedRun() {
   TimedCommand "$1" "$2" "$3" "$asm16"
 }
 
-# Fails the script unless the last TimedRun exited 0 with an empty standard error.
-CheckCleanRun() {
+# Fails the script unless the last TimedRun in folder exited 0 with an empty standard error.
+RequireCleanRun() {
   local what=$1 folder=$2
-  if [ "$runStatus" -ne 0 ]; then
-    echo "FAIL: $what: asm16 exited with status $runStatus" >&2
-    exit 1
-  fi
-  if [ -s "$folder/stderr.txt" ]; then
-    echo "FAIL: $what: asm16 wrote to standard error:" >&2
-    head -c 2000 "$folder/stderr.txt" >&2
-    exit 1
-  fi
+  CheckCleanExit "FAIL: $what: " "$runStatus" "$folder/stderr.txt" >&2 || exit 1
 }

@@ -18,11 +18,11 @@ EnsureGnuTime
 command -v 64tass >/dev/null 2>&1 || InstallPackages 64tass
 BuildRelease
 
-work=$(mktemp -d)
+work=$(MakeWorkFolder)
 trap 'rm -rf "$work"' EXIT
 bash "$benchRoot/bench/generate.sh" asm16 "$lines" >"$work/bench.asm"
 bash "$benchRoot/bench/generate.sh" 65816 "$lines" >"$work/bench.s"
-WriteKeystrokes bench out >"$work/keys.txt"
+WriteSavingKeystrokes bench out >"$work/keys.txt"
 
 # One timed 64tass run, measured as asm16 is; sets tassSeconds and tassPeakKiB.
 TimedTass() {
@@ -42,7 +42,7 @@ ratios=()
 for pair in $(seq 1 "$pairs"); do
   rm -f "$work/out.hex"
   TimedRun "$work" "$work/keys.txt" /dev/null
-  CheckCleanRun "pair $pair" "$work"
+  RequireCleanRun "pair $pair" "$work"
   if [ ! -s "$work/out.hex" ]; then
     echo "FAIL: pair $pair: asm16 did not write its image" >&2
     exit 1

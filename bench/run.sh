@@ -16,7 +16,7 @@ usage() {
   exit 2
 }
 
-work=$(mktemp -d)
+work=$(MakeWorkFolder)
 trap 'rm -rf "$work"' EXIT
 
 # The generated source must assemble without a single report: checked once on a small one,
@@ -25,9 +25,9 @@ CheckGeneratedSource() {
   local folder=$work/check
   mkdir -p "$folder"
   bash "$benchRoot/bench/generate.sh" asm16 2000 >"$folder/bench.asm"
-  WriteKeystrokes bench out >"$folder/keys.txt"
+  WriteSavingKeystrokes bench out >"$folder/keys.txt"
   TimedRun "$folder" "$folder/keys.txt" "$folder/stdout.txt"
-  CheckCleanRun "generated source check" "$folder"
+  RequireCleanRun "generated source check" "$folder"
   if grep -q -i 'error' "$folder/stdout.txt"; then
     echo "FAIL: the generated source gives reports:" >&2
     grep -i -m 5 'error' "$folder/stdout.txt" >&2
@@ -68,9 +68,9 @@ RunLines() {
   local folder=$work/n$lines
   mkdir -p "$folder"
   bash "$benchRoot/bench/generate.sh" asm16 "$lines" >"$folder/bench.asm"
-  WriteKeystrokes bench out >"$folder/keys.txt"
+  WriteSavingKeystrokes bench out >"$folder/keys.txt"
   TimedRun "$folder" "$folder/keys.txt" /dev/null
-  CheckCleanRun "$lines lines" "$folder"
+  RequireCleanRun "$lines lines" "$folder"
   CheckImage "$lines lines" "$folder/out.hex" "$lines"
   PrintRun "$lines lines" "$lines"
   rm -rf "$folder"
@@ -79,9 +79,9 @@ RunLines() {
 # Runs one giant case from folder/giant.asm; prints its time and memory.
 RunGiant() {
   local label=$1 folder=$2 stdoutFile=$3
-  WriteKeystrokes giant out >"$folder/keys.txt"
+  WriteSavingKeystrokes giant out >"$folder/keys.txt"
   TimedRun "$folder" "$folder/keys.txt" "$stdoutFile"
-  CheckCleanRun "$label" "$folder"
+  RequireCleanRun "$label" "$folder"
   PrintRun "$label" 0
 }
 

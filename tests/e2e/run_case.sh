@@ -4,26 +4,19 @@
 # expected_stdout.txt; each .hex file of the case is an image expected under that name, and no
 # other .hex file may be written. Standard error stays empty and the exit status is 0.
 set -u
+# shellcheck source=tests/support/session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh" || exit 1
 asm16=$1
 caseDir=$2
-work=$(mktemp -d)
+work=$(MakeWorkFolder) || exit 1
 trap 'rm -rf "$work"' EXIT
 shopt -s nullglob
 for f in "$caseDir"/*.asm; do cp "$f" "$work/"; done
 cd "$work" || exit 1
 
-"$asm16" <"$caseDir/stdin.txt" >"$work/.stdout" 2>"$work/.stderr"
-status=$?
 failed=0
-if [ "$status" -ne 0 ]; then
-  echo "exit status $status, expected 0"
-  failed=1
-fi
-if [ -s "$work/.stderr" ]; then
-  echo "standard error is not empty:"
-  head -c 4000 "$work/.stderr"
-  failed=1
-fi
+"$asm16" <"$caseDir/stdin.txt" >"$work/.stdout" 2>"$work/.stderr"
+CheckCleanExit "" $? "$work/.stderr" || failed=1
 if ! cmp -s "$caseDir/expected_stdout.txt" "$work/.stdout"; then
   echo "console transcript differs from expected_stdout.txt:"
   diff -u "$caseDir/expected_stdout.txt" "$work/.stdout" | head -n 60

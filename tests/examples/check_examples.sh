@@ -5,9 +5,11 @@
 # ".END" must carry such a comment. The console may show no line with "Error", "ERROR" or
 # "not a recognized"; standard error stays empty and the exit status is 0.
 set -u
+# shellcheck source=tests/support/session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh" || exit 1
 asm16=$1
 examples=$2
-work=$(mktemp -d)
+work=$(MakeWorkFolder) || exit 1
 trap 'rm -rf "$work"' EXIT
 shopt -s nullglob
 
@@ -23,14 +25,6 @@ LinesWithoutWords() {
        body && !/^[;#]/ && !/; words:/ { print FILENAME ":" FNR ": " $0 }' "$1"
 }
 
-# The source name, one Enter for the first listing pause, two for each of the six others,
-# the save answer, the output name and one Enter for the closing pause.
-TypedInput() {
-  printf '%s\n' "$1"
-  printf '\n%.0s' {1..13}
-  printf 'y\n%s\n\n' "$1"
-}
-
 failed=0
 sources=("$examples"/*.asm)
 if [ ${#sources[@]} -eq 0 ]; then
@@ -42,18 +36,9 @@ for source in "${sources[@]}"; do
   run="$work/$name"
   mkdir "$run"
   cp "$source" "$run/"
-  TypedInput "$name" >"$run/.stdin"
+  WriteSavingKeystrokes "$name" "$name" >"$run/.stdin"
   (cd "$run" && "$asm16" <.stdin >.stdout 2>.stderr)
-  status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "$name: exit status $status, expected 0"
-    failed=1
-  fi
-  if [ -s "$run/.stderr" ]; then
-    echo "$name: standard error is not empty:"
-    head -c 4000 "$run/.stderr"
-    failed=1
-  fi
+  CheckCleanExit "$name: " $? "$run/.stderr" || failed=1
   if grep -n -E 'Error|ERROR|not a recognized' "$run/.stdout"; then
     echo "$name: the console reports errors (lines above)"
     failed=1
