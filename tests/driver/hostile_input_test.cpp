@@ -3,8 +3,6 @@
 // standard error and the closing line, and show the program's own message where it has one.
 // Every input that ever broke the program stays here as a case.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,13 +11,12 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "program_run.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// Typed for a whole run of source "prog": the Enters of every pause, then a save to out.hex.
-const std::string kSaveRun = "prog\n" + std::string(20, '\n') + "y\nout\n\n";
-const std::string kClosingLine = "\nPress any key to exit the program.\n";
+const std::string kSaveRun = SavingRunKeys("prog", "out");
 
 struct HostileCase {
   std::string name;
@@ -31,39 +28,23 @@ struct HostileCase {
   bool isSourceWritten = true;
 };
 
-struct RunResult {
-  int status = -1;
-  std::string transcript;
-  std::string errors;
-};
-
 // Runs asm16 in a folder of its own, removed afterwards.
 RunResult RunProgram(const HostileCase& c) {
-  std::string folderName = (fs::temp_directory_path() / "asm16_hostile_XXXXXX").string();
-  if (mkdtemp(folderName.data()) == nullptr)
-    return {};
-  const fs::path folder(folderName);
+  const RunFolder folder;
   if (c.isSourceWritten)
-    WriteFile(folder / "prog.asm", c.source);
+    WriteFile(folder.work() / "prog.asm", c.source);
   if (c.prepare != nullptr)
-    c.prepare(folder);
-  WriteFile(folder / "stdin.txt", c.input);
-  const std::string command = "cd '" + folder.string() + "' && '" + ASM16_PATH + "' " +
-                              (c.isInputClosed ? "<&-" : "<stdin.txt") +
-                              " >stdout.txt 2>stderr.txt";
-  const int waitStatus = std::system(command.c_str());
-  RunResult result;
-  result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-  result.transcript = ReadFile(folder / "stdout.txt");
-  result.errors = ReadFile(folder / "stderr.txt");
-  fs::remove_all(folder);
-  return result;
+    c.prepare(folder.work());
+  RunOptions options;
+  options.isInputClosed = c.isInputClosed;
+  return folder.Run(c.input, options);
 }
 
 void ExpectCleanRun(const HostileCase& c) {
   SCOPED_TRACE(c.name);
   const RunResult result = RunProgram(c);
   EXPECT_EQ(0, result.status);
+  EXPECT_EQ(0, result.signal);
   EXPECT_EQ("", result.errors.substr(0, 4000));
   EXPECT_TRUE(result.transcript.ends_with(kClosingLine));
   for (const std::string& text : c.expectedTexts) {
@@ -133,18 +114,18 @@ std::vector<HostileCase> HostileCases() {
        false},
       {"source name too long for a path",
        "",
-       std::string(5000, 'n') + "\n" + std::string(20, '\n') + "y out\n",
+       SavingRunKeys(std::string(5000, 'n'), "out"),
        {kMissingSourceEcho, "File out.hex is written."},
        nullptr,
        false,
        false},
       {"unwritable output name",
        Program("HLT"),
-       "prog\n" + std::string(20, '\n') + "y\nnodir/out\n\n",
+       SavingRunKeys("prog", "nodir/out"),
        {"\n\nFile nodir/out.hex could not be written!\n\n"}},
       {"output name that is a folder",
        Program("HLT"),
-       "prog\n" + std::string(20, '\n') + "y\nout\n\n",
+       kSaveRun,
        {"\n\nFile out.hex could not be written!\n\n"},
        [](const fs::path& folder) { fs::create_directory(folder / "out.hex"); }},
       {"output file on a full device",
@@ -154,7 +135,7 @@ std::vector<HostileCase> HostileCases() {
        [](const fs::path& folder) { fs::create_symlink("/dev/full", folder / "out.hex"); }},
       {"output name too long for a path",
        Program("HLT"),
-       "prog\n" + std::string(20, '\n') + "y\n" + std::string(5000, 'o') + "\n\n",
+       SavingRunKeys("prog", std::string(5000, 'o')),
        {" could not be written!\n\n"}},
       {"standard input closed", Program("HLT"), "", {kMissingSourceEcho}, nullptr, true},
       {"random bytes typed", Program("HLT"), RandomBytes(4, 4096), {}},
@@ -194,7 +175,7 @@ TEST(HostileInput, EveryRunEndsCleanly) {
 // The typed input of a saving run cut after each of its characters: the input ends at every
 // prompt and inside every pause, and the run still ends cleanly.
 TEST(HostileInput, InputEndingAnywhereEndsCleanly) {
-  const std::string input = "prog\n" + std::string(14, '\n') + "y\nout\n\n";
+  const std::string input = kSaveRun;
   for (std::size_t length = 0; length <= input.size(); ++length) {
     ExpectCleanRun({"input cut after " + std::to_string(length) + " characters",
                     Program("LDi a1 0x0005\nHLT"),
