@@ -8,6 +8,7 @@
 // it; it is never kept past that call.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <streambuf>
@@ -25,15 +26,20 @@ class ConsoleOut : private std::streambuf {
   ConsoleOut(const ConsoleOut&) = delete;
   ConsoleOut& operator=(const ConsoleOut&) = delete;
 
-  // A place for fields of up to size characters in all, written from there on and ended by
-  // Commit.
+  // A place for fields of up to size characters in all (at most kMaxRoom), written from there
+  // on and ended by Commit. Nothing else may be written to the console in between.
   char* Room(std::size_t size) {
+    assert(size <= kMaxRoom);
     if (static_cast<std::size_t>(epptr() - pptr()) < size)
       Drain();
+    NoteRoom(size);
     return pptr();
   }
   // Ends the fields written at the place that Room gave, up to end.
-  void Commit(char* end) { pbump(static_cast<int>(end - pptr())); }
+  void Commit(char* end) {
+    CheckInRoom(end);
+    pbump(static_cast<int>(end - pptr()));
+  }
   // Copies text into the chunk; a text of kMaxRoom characters or more that does not fit in
   // what is left of it goes to the console straight after what came before it.
   void Write(std::string_view text);
@@ -45,6 +51,8 @@ class ConsoleOut : private std::streambuf {
   // row goes on.
   char* PutText(char* at, char*& end, std::string_view text, std::size_t spare,
                 std::size_t window) {
+    CheckInRoom(end);
+    assert(pptr() <= at && at <= end);
     if (text.size() + spare <= static_cast<std::size_t>(end - at))
       return FormatText(at, text);
     char* const next = PutTextInNewRoom(at, text, spare, window);
@@ -66,6 +74,20 @@ class ConsoleOut : private std::streambuf {
   void Drain();
   // Hands text to the buffer that this one replaced; drops it once a write has failed.
   void Send(const char* text, std::size_t size);
+  // Where the room last handed out begins and ends, kept where assertions are checked.
+  void NoteRoom(std::size_t size) {
+#ifndef NDEBUG
+    roomStart_ = pptr();
+    roomEnd_ = pptr() + size;
+#else
+    static_cast<void>(size);
+#endif
+  }
+  // Nothing was written since that room was handed out, and end is inside it.
+  void CheckInRoom([[maybe_unused]] const char* end) const {
+    assert(pptr() == roomStart_ && "written to the console between Room and Commit");
+    assert(roomStart_ <= end && end <= roomEnd_);
+  }
   int_type overflow(int_type character) override;
   std::streamsize xsputn(const char* text, std::streamsize count) override;
   int sync() override;
@@ -73,4 +95,6 @@ class ConsoleOut : private std::streambuf {
   std::unique_ptr<char[]> chunk_;
   // The buffer that this one replaced, where the chunk goes.
   std::streambuf* console_;
+  char* roomStart_ = nullptr;
+  char* roomEnd_ = nullptr;
 };

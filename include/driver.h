@@ -3,6 +3,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// False for a name that no file can have: the system reads a file name only up to a NUL, so
+// such a name would open some other file. Neither the source read nor the save opens one.
+inline bool CanNameFile(std::string_view name) {
+  return name.find('\0') == std::string_view::npos;
+}
 
 // pass_chain.cpp
 // Runs every pass on the source text, with its headings and listings; returns the memory image.

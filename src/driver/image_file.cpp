@@ -156,8 +156,7 @@ bool SaveImage(const std::string& name, const std::string& image) {
 }  // namespace
 
 bool WriteImageFile(const std::string& name, const std::string& image) {
-  // The system would read the name only up to a NUL, so no file has a name that holds one.
-  if (name.find('\0') != std::string::npos)
+  if (!CanNameFile(name))
     return false;
   try {
     return SaveImage(name, image);

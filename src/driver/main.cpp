@@ -54,8 +54,7 @@ std::string ReadWholeFile(const std::string& name) {
 // The source text: empty when the file cannot be read, when no file can have its name, and
 // when its text is too large to hold, which standard error is told.
 std::string ReadSourceFile(const std::string& name) {
-  // The system would read the name only up to a NUL, so no file has a name that holds one.
-  if (name.find('\0') != std::string::npos)
+  if (!CanNameFile(name))
     return {};
   try {
     return ReadWholeFile(name);

@@ -4,6 +4,7 @@
 // words, the high half first.
 #include "encoder.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "console_out.h"
@@ -16,9 +17,6 @@ constexpr uint32_t kHalfShift = 16;
 bool HasTwoWords(uint32_t codeword) {
   return (codeword >> kHalfShift) != 0;
 }
-
-// Room for the widest listing row of one codeword.
-constexpr std::size_t kRowSize = 32;
 
 char* FormatImageWords(char* at, uint32_t codeword) {
   if (HasTwoWords(codeword)) {
@@ -45,18 +43,29 @@ std::string ImageText(const std::vector<uint32_t>& codewords) {
   return image;
 }
 
+// The fixed texts of a listing row, around its word index and its one or two words.
+constexpr std::string_view kRowIndexText = "0x";
+constexpr std::string_view kRowTwoWordsClosing = "\t\n";
+constexpr std::string_view kRowOneWordClosing = "\t\t\n";
+constexpr int32_t kWordDigits = 4;
+// Room for the widest listing row of one codeword: a word index of every digit and two words,
+// each after its tab.
+constexpr std::size_t kRowSize = kRowIndexText.size() + kHexDigitCount +
+                                 2 * (1 + static_cast<std::size_t>(kWordDigits)) +
+                                 std::max(kRowTwoWordsClosing.size(), kRowOneWordClosing.size());
+
 char* FormatListingRow(char* at, uint32_t wordIndex, uint32_t codeword) {
-  at = FormatText(at, "0x");
+  at = FormatText(at, kRowIndexText);
   at = FormatHex(at, wordIndex, 6);
   *at++ = '\t';
   if (HasTwoWords(codeword)) {
-    at = FormatHex(at, codeword >> kHalfShift, 4);
+    at = FormatHex(at, codeword >> kHalfShift, kWordDigits);
     *at++ = '\t';
-    at = FormatHex(at, codeword & kLowHalfMask, 4);
-    return FormatText(at, "\t\n");
+    at = FormatHex(at, codeword & kLowHalfMask, kWordDigits);
+    return FormatText(at, kRowTwoWordsClosing);
   }
-  at = FormatHex(at, codeword, 4);
-  return FormatText(at, "\t\t\n");
+  at = FormatHex(at, codeword, kWordDigits);
+  return FormatText(at, kRowOneWordClosing);
 }
 
 constexpr std::string_view kTotalText = "\nTotal number of lines:\t";

@@ -128,20 +128,26 @@ void WriteLutRow(ConsoleOut& console, std::string_view label, int32_t value,
   console.Commit(at);
 }
 
-// Room for a row of the reservation table: its fixed texts, 20 characters, and its numbers,
-// each at its widest.
-constexpr std::size_t kVartRowSize = 20 + kDecimalDigits + 2 * kHexDigitCount;
+// The fixed texts of a row of the reservation table, around its number, address and value.
+constexpr std::string_view kVartRowOpening = "| ";
+constexpr std::string_view kVartAddressText = ":\t|  0x";
+constexpr std::string_view kVartValueText = "  |  0x";
+constexpr std::string_view kVartRowClosing = "  |\n";
+// Room for a row of the reservation table: its fixed texts and its numbers, each at its widest.
+constexpr std::size_t kVartRowSize =
+    kVartRowOpening.size() + kDecimalDigits + kVartAddressText.size() + kHexDigitCount +
+    kVartValueText.size() + kHexDigitCount + kVartRowClosing.size();
 
 void WriteVartRow(ConsoleOut& console, uint32_t address, uint32_t value, DecimalCounter& number) {
   char* at = console.Room(kVartRowSize);
-  at = FormatText(at, "| ");
+  at = FormatText(at, kVartRowOpening);
   at = FormatText(at, number.Text());
   number.CountUp();
-  at = FormatText(at, ":\t|  0x");
+  at = FormatText(at, kVartAddressText);
   at = FormatHex(at, address, 6);
-  at = FormatText(at, "  |  0x");
+  at = FormatText(at, kVartValueText);
   at = FormatHex(at, value, 4);
-  at = FormatText(at, "  |\n");
+  at = FormatText(at, kVartRowClosing);
   console.Commit(at);
 }
 }  // namespace

@@ -208,6 +208,49 @@ TEST(ConsoleOut, SendsNothingMoreOnceAWriteFailed) {
   std::cin.clear();
 }
 
+// A row that outgrows its room, or a text written into the middle of a row, would overwrite
+// fields or lose them; builds with assertions stop there.
+TEST(ConsoleOutDeathTest, RefusesRowsOutsideTheirRoom) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are off in this build";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* name;
+    void (*misuse)(ConsoleOut& out);
+  } kCases[] = {
+      {"room over the most", [](ConsoleOut& out) { out.Room(ConsoleOut::kMaxRoom + 1); }},
+      {"commit past the room",
+       [](ConsoleOut& out) {
+         char* const at = out.Room(8);
+         out.Commit(at + 9);
+       }},
+      {"text between room and commit",
+       [](ConsoleOut& out) {
+         char* const at = FormatText(out.Room(8), "row");
+         std::cout << "between";
+         out.Commit(at);
+       }},
+      {"a text put past the room",
+       [](ConsoleOut& out) {
+         char* at = out.Room(8);
+         char* end = at + 9;
+         out.PutText(at, end, "row", 1, 8);
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DEATH(
+        {
+          ConsoleCapture console;
+          ConsoleOut out;
+          c.misuse(out);
+        },
+        "");
+  }
+#endif
+}
+
 TEST(ConsoleOut, WritesALongTextStraightThroughAfterWhatCameBefore) {
   const std::string longText = CyclingText(100000, 'k');
   ConsoleCapture console;
