@@ -1,6 +1,8 @@
 // Number and text fields of the console output, the memory image and the data lines. Each
 // Format function writes its field at `at`, nothing past it, and returns the field's end; each
-// Append function appends the same field to a string.
+// Append function appends the same field to a string. The inline functions below write the
+// fields of every listing row, echo and image line: a hot path, measured with
+// `valgrind --tool=callgrind` on a whole run, so a change to them is measured the same way.
 #pragma once
 
 #include <algorithm>
@@ -29,7 +31,7 @@ constexpr std::size_t kHexDigitCount = 8;
 
 // Writes value in decimal, unpadded: at most kDecimalDigits characters.
 inline char* FormatDecimal(char* at, int64_t value) {
-  // One digit, the part count of nearly every listing row: a store, 5 instructions fewer.
+  // One digit, the part count of nearly every listing row, is a single store.
   if (value >= 0 && value < 10) {
     *at = static_cast<char>('0' + value);
     return at + 1;
@@ -48,33 +50,37 @@ inline constexpr std::array<char, 512> kHexPairs = [] {
   return pairs;
 }();
 
+// The two digits of the low byte of value.
+inline const char* HexPair(uint32_t value) {
+  return kHexPairs.data() + 2 * static_cast<std::size_t>(value & 0xffU);
+}
+
 // Writes value in lowercase hexadecimal, at least minDigits digits, zero-filled: at most
 // max(minDigits, kHexDigitCount) characters. Inline, as every row of a listing has one or more.
 inline char* FormatHex(char* at, uint32_t value, int32_t minDigits) {
   // The fields of the listings, the image and the replaced names, when the value fills them at
-  // most, two digits a step: unrolled, about 35 instructions a field fewer than std::to_chars.
+  // most: a fixed count of digit pairs, with no count of the value's digits.
   if ((minDigits == 2 && value <= 0xffU) || (minDigits == 4 && value <= 0xffffU) ||
       (minDigits == 6 && value <= 0xffffffU)) {
-    for (int32_t pair = minDigits / 2 - 1; pair >= 0; --pair) {
-      std::memcpy(at + 2 * pair, kHexPairs.data() + 2 * (value & 0xffU), 2);
+    for (std::ptrdiff_t pair = minDigits / 2 - 1; pair >= 0; --pair) {
+      std::memcpy(at + 2 * pair, HexPair(value), 2);
       value >>= 8;
     }
     return at + minDigits;
   }
-  const auto count = std::max<int32_t>(1, (std::bit_width(value) + 3) / 4);
+  const auto count = std::max<int32_t>(1, static_cast<int32_t>((std::bit_width(value) + 3) / 4));
   int32_t width = std::max(count, minDigits);
   if (width > 8) {
     std::memset(at, '0', static_cast<std::size_t>(width - 8));
     at += width - 8;
     width = 8;
   }
-  // The digits are written from the right, two at a time (a few instructions fewer than
-  // std::to_chars and a zero fill); digits past the value are zeros.
+  // The digits are written from the right, two at a time; digits past the value are zeros.
   char* const end = at + width;
   char* digit = end;
   for (; width >= 2; width -= 2) {
     digit -= 2;
-    std::memcpy(digit, kHexPairs.data() + 2 * (value & 0xffU), 2);
+    std::memcpy(digit, HexPair(value), 2);
     value >>= 8;
   }
   if (width == 1)

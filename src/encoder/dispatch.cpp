@@ -20,7 +20,11 @@ struct InstructionRow {
   OperandEncoder encoder;  // nullptr: the operands are echoed, never read
 };
 
-// Compared in this order; the first row whose mnemonic matches part 0 decides.
+// Compared in this order; the first row whose mnemonic matches part 0 decides. Three other
+// places know the mnemonics and must change with this table: IsTwoWordMnemonic in
+// src/source/labels.cpp (the lines of two words), OperandLength and kShortAluMnemonics in
+// src/source/substitution.cpp (the digits of a replaced name), and fuzz/asm16.dict. HACKING.md,
+// "Changing an instruction", lists the steps.
 constexpr InstructionRow kInstructionSet[] = {
     {"ADD", "", 0x8000, ArLogOpParser},
     {"SUB", "", 0x9000, ArLogOpParser},

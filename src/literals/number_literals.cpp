@@ -27,23 +27,20 @@ int32_t DigitsToInt(std::string_view digits, uint32_t bitsPerDigit) {
   return static_cast<int32_t>(pattern);
 }
 
-// True when text is open + "0x" + digits + close and no longer than maxLength.
-bool IsWrappedHex(std::string_view text, std::string_view open, std::string_view close,
-                  std::size_t maxLength) {
+// True when text is open + a "0x" text of at most kLongestHexText characters + close.
+bool IsWrappedHex(std::string_view text, std::string_view open, std::string_view close) {
   const std::size_t frame = open.size() + 2 + close.size();
-  return text.size() >= frame && text.size() <= maxLength && text.starts_with(open) &&
-         text.ends_with(close) && text[open.size()] == '0' && text[open.size() + 1] == 'x';
+  return text.size() >= frame && text.size() <= open.size() + kLongestHexText + close.size() &&
+         text.starts_with(open) && text.ends_with(close) && text[open.size()] == '0' &&
+         text[open.size() + 1] == 'x';
 }
 
 struct HexForm {
   std::string_view open;
   std::string_view close;
-  std::size_t maxLength;
 };
-// Tested in this order; each leaves room for at most eight digits.
-constexpr HexForm kHexForms[] = {
-    {"", "", 10}, {"[", "]", 12}, {"{", "}", 12}, {"[[", "]]", 14}, {"{{", "}}", 14},
-};
+// Tested in this order.
+constexpr HexForm kHexForms[] = {{"", ""}, {"[", "]"}, {"{", "}"}, {"[[", "]]"}, {"{{", "}}"}};
 }  // namespace
 
 int32_t CharToInt(char character) {
@@ -56,7 +53,7 @@ int32_t CharToInt(char character) {
 }
 
 int32_t BinTextToInt(std::string_view text) {
-  if (text.size() < 2 || text.size() > 34 || text[0] != '0' || text[1] != 'b') {
+  if (text.size() < 2 || text.size() > kLongestBinText || text[0] != '0' || text[1] != 'b') {
     std::cout << "BinTextToInt Error: this is not a string with 32 bit binary value!\n"
               << "Length of string is: " << text.size() << ", first two characters are "
               << text.substr(0, 2) << ";\n";
@@ -72,7 +69,7 @@ int32_t HexTextToInt(std::string_view text) {
     return 0;
   }
   for (const HexForm& form : kHexForms) {
-    if (IsWrappedHex(text, form.open, form.close, form.maxLength)) {
+    if (IsWrappedHex(text, form.open, form.close)) {
       const std::size_t first = form.open.size() + 2;
       return DigitsToInt(text.substr(first, text.size() - first - form.close.size()), 4);
     }

@@ -12,6 +12,11 @@
 #include "variables.h"
 
 namespace {
+// The mnemonics whose lines take two words: their "i" or "g" names the immediate word or the
+// 24-bit address, the operands to which the encoders of kInstructionSet
+// (src/encoder/dispatch.cpp) give two words. The other places that know the mnemonics are
+// OperandLength and kShortAluMnemonics in src/source/substitution.cpp and fuzz/asm16.dict
+// (HACKING.md, "Changing an instruction").
 bool IsTwoWordMnemonic(std::string_view part) {
   if (part == "LDi" || part == "STi" || part == "LDg" || part == "STg")
     return true;

@@ -12,6 +12,10 @@
 #include "text_format.h"
 
 namespace {
+// The ALU mnemonics whose replaced names get two hexadecimal digits. This table and
+// OperandLength know the mnemonics by name, as kInstructionSet (src/encoder/dispatch.cpp),
+// IsTwoWordMnemonic (src/source/labels.cpp) and fuzz/asm16.dict do; they change together
+// (HACKING.md, "Changing an instruction").
 constexpr std::string_view kShortAluMnemonics[] = {"ADD",  "ADDC", "SUB", "SUBC", "AND",
                                                    "ANDN", "OR",   "ORN", "XOR",  "XNOR"};
 

@@ -14,14 +14,10 @@ bool StartsWithDigit(std::string_view text) {
   return !text.empty() && text.front() >= '0' && text.front() <= '9';
 }
 
-// The longest "0x" and "0b" texts that their conversions accept.
-constexpr std::size_t kLongestHexCount = 10;
-constexpr std::size_t kLongestBinCount = 34;
-
 // The count after "*"; a "0x" or "0b" text too long for its conversion is read as decimal.
 // VarSize has reported a count out of range; here it counts 0 without a message.
 int64_t ReadArraySize(std::string_view text, int32_t wordsPerElement) {
-  const int32_t count = ReadElementCount(text, kLongestHexCount, kLongestBinCount, "VarTable");
+  const int32_t count = ReadElementCount(text, kLongestHexText, kLongestBinText, "VarTable");
   return IsElementCountInRange(wordsPerElement, count) ? count : 0;
 }
 
