@@ -5,7 +5,8 @@
 # functions and variables only.
 
 benchRoot=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-buildDir=${ASM16_BUILD_DIR:-$benchRoot/build}
+# Absolute, since a run starts the program from a folder of its own.
+buildDir=$(realpath -m "${ASM16_BUILD_DIR:-$benchRoot/build}")
 asm16=$buildDir/asm16
 # shellcheck source=tests/support/session.sh
 source "$benchRoot/tests/support/session.sh"
