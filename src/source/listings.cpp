@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console_out.h"
+#include "line_table.h"
 #include "text_format.h"
 
 namespace {

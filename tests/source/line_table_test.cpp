@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "line_table.h"
-#include "records.h"
 #include "table_builders.h"
 
 using Lines = std::vector<std::vector<std::string>>;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "records.h"
+#include "line_table.h"
 
 // Appends a line of these slots (one empty slot when there are none).
 inline void AppendLine(SOURCE& table, uint32_t address, uint32_t partCount,

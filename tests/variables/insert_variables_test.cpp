@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "line_table.h"
 #include "record_builders.h"
 #include "table_builders.h"
 #include "variables.h"
