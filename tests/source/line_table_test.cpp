@@ -342,7 +342,29 @@ TEST(LineRewrite, AWriteNeverOvertakesAReadStillToCome) {
       {{{{10, "0x000a"}, {11, "0x000b"}, {12, "0x000c"}}, true}, kSkip, kSkip, kSkip},
       {},
       {{10, 1, {"0x000a"}}, {11, 1, {"0x000b"}}, {12, 1, {"0x000c"}}, {0, 1, {"A"}}}};
-  ExpectRewrites({many, before});
+  std::vector<RewriteCase> cases = {many, before};
+  // The table grows by two slots and more, and its last line has slots past its part count:
+  // that line's slots lie within the lead, and the declaration's words are written over them
+  // before they are read. With these many words, the write that reaches the line's slot 0 lies
+  // past the end of the table as it was given.
+  for (const uint32_t pastSlots : {1U, 2U}) {
+    const uint32_t words = 4 + 2 * pastSlots;
+    RewriteCase c = {"a table that grows while its last line has slots past its part count: " +
+                         std::to_string(pastSlots),
+                     {{0, 3, {".WORD", "*", std::to_string(words)}}, {words, 1, {"HLT"}}},
+                     {{{}, false}, kPut},
+                     {},
+                     {}};
+    c.table[1].slots.resize(1 + pastSlots, "x");
+    for (uint32_t word = 0; word < words; ++word) {
+      const std::string text = "0x000" + std::to_string(word);
+      c.steps[word == 0 ? 0 : 1].dataLines.emplace_back(word, text);
+      c.expected.push_back({word, 1, {text}});
+    }
+    c.expected.push_back({words, 1, {"HLT"}});
+    cases.push_back(c);
+  }
+  ExpectRewrites(cases);
 }
 TEST(LineRewrite, RewritesTheTableInItsOwnArrays) {
   // A table with room, as the tokenizer makes it: the rewrite makes no second copy of any

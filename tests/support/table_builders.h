@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,14 @@ struct LineRow {
   std::vector<std::string> slots;
   bool operator==(const LineRow&) const = default;
 };
+
+// A row as a failed comparison shows it: address, part count and every slot quoted.
+inline void PrintTo(const LineRow& row, std::ostream* out) {
+  *out << "{0x" << std::hex << row.address << std::dec << ", " << row.partCount << ",";
+  for (const std::string& slot : row.slots)
+    *out << " \"" << slot << '"';
+  *out << '}';
+}
 
 inline SOURCE MakeTable(const std::vector<LineRow>& rows) {
   SOURCE table;
