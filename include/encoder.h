@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records.h"
+#include "line_table.h"
 
 class ConsoleOut;
 
@@ -26,6 +26,7 @@ std::string Assemble(SOURCE body);
 
 // dispatch.cpp
 // Echoes the line, then encodes it by its mnemonic or as a raw data word; 0 for anything else.
+// Only the tests call it, on one line at a time; the assembly pass calls ConvertLine.
 uint32_t Convert(std::span<const std::string_view> parts, int32_t partCount, int32_t lineIndex);
 // Convert for the assembly pass, which keeps one console buffer for all its lines and counts
 // their numbers as text: lineNumber is lineIndex in decimal.

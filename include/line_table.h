@@ -1,7 +1,7 @@
-// The storage of the line table SOURCE (records.h): every line's parts as stretches of one
-// text, how a table is built and given room, and the operations that the passes run on it.
-// What the passes run for every part is inline in records.h, after SOURCE: the reads of a
-// line's parts and the two steps that build a line.
+// The line table SOURCE: every line's parts as stretches of one text, the reads that the passes
+// make of them, how a table is built and given room, and the operations that the passes run on
+// it. Only the functions of this header and of line_table.cpp touch firstPart, parts, text and
+// longParts; a pass reads and changes lines through them.
 //
 // Rules that every reader and writer of a SOURCE keeps:
 // - Line k's slots are parts[firstPart[k]] up to parts[firstPart[k + 1]], so firstPart has one
@@ -23,8 +23,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One part of a line: a stretch of its table's text, packed into one word, the start in the
 // low kPartStartBits bits and the length above them. A part whose start or length does not fit
@@ -38,12 +40,60 @@ constexpr uint32_t kPartStartBits = 40;
 constexpr uint64_t kPartStartLimit = uint64_t{1} << kPartStartBits;
 constexpr uint64_t kLongPartMark = (uint64_t{1} << (64 - kPartStartBits)) - 1;
 
+// The stretch of a long part.
 struct LongPart {
   std::size_t start = 0;
   std::size_t length = 0;
 };
 
-struct SOURCE;
+// The line table: one entry per line in address and partCount, and the lines' parts.
+struct SOURCE {
+  int32_t lineCount = 0;
+  std::vector<uint32_t> address;
+  std::vector<uint32_t> partCount;
+  // Where each line's slots begin in parts, and one entry more for the end of the last.
+  std::vector<std::size_t> firstPart;
+  std::vector<PartText> parts;
+  // The characters of every part; it only grows.
+  std::string text;
+  // The stretches of the long parts, by number.
+  std::vector<LongPart> longParts;
+};
+
+// The reads that every pass makes for every part, inline.
+
+// The text of which the table's parts are stretches.
+inline std::string_view TableText(const SOURCE& table) {
+  return table.text;
+}
+
+inline std::string_view PartView(const SOURCE& table, PartText part) {
+  const std::size_t start = part.packed & (kPartStartLimit - 1);
+  const std::size_t length = part.packed >> kPartStartBits;
+  if (length == kLongPartMark) {
+    const LongPart& longPart = table.longParts[start];
+    return {table.text.data() + longPart.start, longPart.length};
+  }
+  return {table.text.data() + start, length};
+}
+
+// Every slot of one line, those past its partCount included.
+inline std::span<const PartText> LineSlots(const SOURCE& table, std::size_t line) {
+  const std::size_t first = table.firstPart[line];
+  return {table.parts.data() + first, table.firstPart[line + 1] - first};
+}
+
+// Part number part of one line, below its slot count.
+inline std::string_view LinePart(const SOURCE& table, std::size_t line, std::size_t part) {
+  return PartView(table, table.parts[table.firstPart[line] + part]);
+}
+
+// The slots of one line, as views for the passes that take a line's array of parts.
+inline void LineViews(const SOURCE& table, std::size_t line, std::vector<std::string_view>& views) {
+  views.clear();
+  for (const PartText part : LineSlots(table, line))
+    views.push_back(PartView(table, part));
+}
 
 // Room: count items and half as much again.
 constexpr std::size_t WithRoom(std::size_t count) {
@@ -57,9 +107,37 @@ void ReserveSourceText(std::string& text, std::uintmax_t fileSize);
 // A table without lines that keeps text, with room for lineCount lines.
 SOURCE MakeLineTable(std::string text, std::size_t lineCount);
 
-// Building a line: its parts are appended one by one, then the line is closed (AppendPart and
-// CloseLine, inline in records.h).
-// Appends a part of a new text, which is added to the table's text.
+// Building a line: its parts are appended one by one, then the line is closed. Packing a part
+// and the two steps are inline, as the tokenizer runs them for every part.
+
+inline PartText MakePartText(SOURCE& table, std::size_t start, std::size_t length) {
+  if (start < kPartStartLimit && length < kLongPartMark)
+    return {(static_cast<uint64_t>(length) << kPartStartBits) | start};
+  table.longParts.push_back({start, length});
+  return {(kLongPartMark << kPartStartBits) | (table.longParts.size() - 1)};
+}
+
+// Appends a part that is a stretch of the table's own text.
+inline void AppendPart(SOURCE& table, std::string_view part) {
+  const auto start = static_cast<std::size_t>(part.data() - table.text.data());
+  table.parts.push_back(MakePartText(table, start, part.size()));
+}
+
+// Ends the line of the parts appended since the last line ended, partCount of them counted
+// (at most that many); a line without parts gets an empty slot 0.
+inline void CloseLine(SOURCE& table, uint32_t address, uint32_t partCount) {
+  if (table.firstPart.empty())
+    table.firstPart.push_back(0);
+  if (table.parts.size() == table.firstPart.back())
+    table.parts.emplace_back();
+  table.address.push_back(address);
+  table.partCount.push_back(partCount);
+  table.firstPart.push_back(table.parts.size());
+  ++table.lineCount;
+}
+
+// Appends a part of a new text, which is added to the table's text. Only the tests call it,
+// to build tables line by line.
 void AppendNewPart(SOURCE& table, std::string_view text);
 // Drops the parts appended since the last line ended.
 void DropOpenLine(SOURCE& table);
@@ -111,8 +189,8 @@ struct TakenLine {
   uint32_t address = 0;
   uint32_t partCount = 0;
   std::size_t slotCount = 0;
-  // Its slot 0, until a data line is put (the text may move then).
-  std::string_view first;
+  // Its slot 0, read by TakenFirstPart.
+  PartText first;
 };
 
 // Starts a rewrite of every line of table into lineCount lines of slotCount slots in all (a
@@ -120,6 +198,11 @@ struct TakenLine {
 LineRewrite StartLineRewrite(SOURCE& table, std::size_t lineCount, std::size_t slotCount);
 // Takes the next line; PutLine or SkipLine comes before the next take.
 TakenLine TakeLine(LineRewrite& rewrite);
+// Slot 0 of a taken line, read from the table's text as it is when asked: a view read before a
+// data line was put may point into text that has moved since.
+inline std::string_view TakenFirstPart(const LineRewrite& rewrite, const TakenLine& line) {
+  return PartView(rewrite.table, line.first);
+}
 // Puts the taken line back with its kept slots; the slots past them are dropped.
 void PutLine(LineRewrite& rewrite, const TakenLine& line);
 // Drops the taken line.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "line_table.h"
 #include "records.h"
 
 // tokenizer.cpp

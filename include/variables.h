@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "line_table.h"
 #include "records.h"
 
 #ifndef ASM16_WORD_LIMIT

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console_out.h"
+#include "line_table.h"
 #include "text_format.h"
 
 namespace {

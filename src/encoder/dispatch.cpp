@@ -136,7 +136,8 @@ bool RowMatches(const InstructionRow& row, std::string_view mnemonic) {
 }
 
 // Room that the echo takes at a time: the line number and the parts that fit, each with the
-// character that follows it; a longer part goes to the console by itself.
+// character that follows it. A part of kEchoRoom characters or more never fits in fresh room
+// with that character, so it is sent to the console by itself.
 constexpr std::size_t kEchoRoom = 256;
 
 // The echo shows the parts after alias substitution, before any report about the line.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "line_table.h"
 #include "variables.h"
 
 namespace {

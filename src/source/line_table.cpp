@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "records.h"
-
 namespace {
 // Appends newText to the table's text and returns its stretch. newText must not lie in the
 // table's own text.
@@ -173,8 +171,7 @@ TakenLine TakeLine(LineRewrite& rewrite) {
   const PartText first = rewrite.asideSlots.empty()
                              ? rewrite.table.parts[rewrite.slotsRead + rewrite.slotLead]
                              : rewrite.asideSlots.front();
-  return {line.address, line.partCount, line.end - rewrite.slotsRead,
-          PartView(rewrite.table, first)};
+  return {line.address, line.partCount, line.end - rewrite.slotsRead, first};
 }
 
 void PutLine(LineRewrite& rewrite, const TakenLine& line) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console_out.h"
+#include "line_table.h"
 #include "text_format.h"
 
 namespace {
@@ -74,12 +75,13 @@ void ShowListing(const ListingFrame& frame, int32_t count, RowWriter writeRows) 
   Pause();
 }
 
-// A part or a label longer than this goes to the console by itself.
-constexpr std::size_t kLongPart = 512;
+// The longest part or label that a row copies into its room; a longer one is sent to the console
+// by itself.
+constexpr std::size_t kLongestTextInRow = 512;
 constexpr std::string_view kPartSeparator = "\t ";
 // Room that a row of the source listing takes at a time: its numbered columns and the parts
 // that fit, each with what may follow it.
-constexpr std::size_t kSourceRowRoom = kLongPart + kPartSeparator.size();
+constexpr std::size_t kSourceRowRoom = kLongestTextInRow + kPartSeparator.size();
 // Row numbers of the source listing: right-aligned in seven places.
 constexpr std::size_t kRowNumberWidth = 7;
 
@@ -111,7 +113,7 @@ void WriteSourceRow(ConsoleOut& console, const SOURCE& table, std::size_t line,
 constexpr std::string_view kLutValueText = "\t | 0x";
 // What follows the label in a row of a names table: the value and the line break.
 constexpr std::size_t kLutRowTail = kLutValueText.size() + kHexDigitCount + 1;
-constexpr std::size_t kLutRowRoom = kLongPart + kLutRowTail;
+constexpr std::size_t kLutRowRoom = kLongestTextInRow + kLutRowTail;
 
 void WriteLutRow(ConsoleOut& console, std::string_view label, int32_t value,
                  DecimalCounter& number) {

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "line_table.h"
 #include "literals.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "line_table.h"
 #include "text_format.h"
 
 namespace {

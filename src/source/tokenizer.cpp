@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "line_table.h"
+
 namespace {
 // Calls visit(line) for each line of text: split at "\n", a last line without "\n" included.
 template <typename Visit>

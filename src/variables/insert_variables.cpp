@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "line_table.h"
 #include "text_format.h"
 
 namespace {
@@ -66,7 +67,7 @@ SOURCE InsertVariables(SOURCE body, const VART& vart) {
   std::size_t entry = 0;
   for (std::size_t k = 0; k < counts.lines; ++k) {
     const TakenLine line = TakeLine(rewrite);
-    const bool isDeclaration = IsDeclaration(line.partCount, line.first);
+    const bool isDeclaration = IsDeclaration(line.partCount, TakenFirstPart(rewrite, line));
     // Words up to the line's address come first: the tail of the declarations before it and,
     // on a tie, the word itself. A declaration's first word so takes the declaration's place.
     while (entry < entries && vart.address[entry] <= line.address)

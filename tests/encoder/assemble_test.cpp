@@ -8,6 +8,7 @@
 
 #include "console_capture.h"
 #include "encoder.h"
+#include "line_table.h"
 #include "long_texts.h"
 #include "table_builders.h"
 

@@ -2,13 +2,14 @@
 // exists on every line, that the text only grows, and the room made before a table is filled.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "line_table.h"
-#include "records.h"
 #include "table_builders.h"
 
 using Lines = std::vector<std::vector<std::string>>;
@@ -114,29 +115,114 @@ TEST(LineTable, KeepsPartsTooLongForThePackedLength) {
   EXPECT_EQ("B", LinePart(table, 0, 2));
 }
 
-TEST(LineTable, RoomIsMadeForHalfAsMuchAgain) {
-  const struct {
-    std::uintmax_t fileSize;
-    std::size_t room;
-  } kTexts[] = {{0, 1}, {1, 2}, {10, 16}, {1001, 1502}};
-  for (const auto& c : kTexts) {
-    SCOPED_TRACE(c.fileSize);
+namespace {
+// Where a table's arrays and text keep their items: while these stay, the table was never
+// copied to grow.
+struct Storage {
+  const uint32_t* address;
+  const uint32_t* partCount;
+  const std::size_t* firstPart;
+  const PartText* parts;
+  const char* text;
+};
+
+Storage StorageOf(const SOURCE& table) {
+  return {table.address.data(), table.partCount.data(), table.firstPart.data(), table.parts.data(),
+          TableText(table).data()};
+}
+
+void ExpectSameStorage(const Storage& made, const SOURCE& table) {
+  const Storage now = StorageOf(table);
+  EXPECT_EQ(made.address, now.address);
+  EXPECT_EQ(made.partCount, now.partCount);
+  EXPECT_EQ(made.firstPart, now.firstPart);
+  EXPECT_EQ(made.parts, now.parts);
+  EXPECT_EQ(made.text, now.text);
+}
+}  // namespace
+
+TEST(LineTable, ReadingAFileIntoItsRoomNeverMovesTheText) {
+  for (const std::size_t fileSize : {0, 1, 10, 1001}) {
+    SCOPED_TRACE(fileSize);
     std::string text;
-    ReserveSourceText(text, c.fileSize);
-    EXPECT_LE(c.room, text.capacity());
+    ReserveSourceText(text, fileSize);
+    const char* const characters = text.data();
+    text.append(fileSize, 'x');
+    // The line break that a last line without one gets.
+    text += '\n';
+    EXPECT_EQ(characters, text.data());
   }
   // A size the text could never hold makes no room, and no fault.
   std::string text;
   ReserveSourceText(text, UINTMAX_MAX);
   EXPECT_GT(std::size_t{1000}, text.capacity());
+}
 
-  const SOURCE table = MakeLineTable("HLT\n", 1000);
+TEST(LineTable, ATableFilledAndRewrittenWithinItsRoomKeepsOneCopy) {
+  // A table made for a source's lines takes, in the arrays and text made once, the source's
+  // lines at as many slots a line as its room counts, data lines up to its room for lines, and
+  // new texts up to its room for text: a rewrite that fits never copies the table.
+  // The source, its last line without a line break, is read into the room made for it.
+  constexpr std::size_t kLines = 1000;
+  std::string source;
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  for (std::size_t line = 0; line < kLines; ++line) {
+    for (std::size_t part = 0; part < kSlotsPerLine; ++part) {
+      if (part > 0)
+        source += ' ';
+      const std::string text = "p" + std::to_string(line) + "." + std::to_string(part);
+      stretches.emplace_back(source.size(), text.size());
+      source += text;
+    }
+    if (line + 1 < kLines)
+      source += '\n';
+  }
+  std::string text;
+  ReserveSourceText(text, source.size());
+  text += source;
+  text += '\n';
+  SOURCE table = MakeLineTable(std::move(text), kLines);
   EXPECT_EQ(0, table.lineCount);
-  EXPECT_LE(1500U, table.address.capacity());
-  EXPECT_LE(1500U, table.partCount.capacity());
-  EXPECT_LE(1501U, table.firstPart.capacity());
-  EXPECT_LE(6000U, table.parts.capacity());
-  EXPECT_EQ("HLT\n", TableText(table));
+  const Storage made = StorageOf(table);
+
+  // Its lines are made of stretches of its text, as the tokenizer makes them.
+  std::vector<LineRow> expected;
+  for (std::size_t line = 0; line < kLines; ++line) {
+    LineRow row = {static_cast<uint32_t>(line), kSlotsPerLine, {}};
+    for (std::size_t part = 0; part < kSlotsPerLine; ++part) {
+      const auto [start, length] = stretches[line * kSlotsPerLine + part];
+      AppendPart(table, TableText(table).substr(start, length));
+      row.slots.push_back(source.substr(start, length));
+    }
+    CloseLine(table, row.address, row.partCount);
+    expected.push_back(row);
+  }
+  ASSERT_EQ(expected, RowsOf(table));
+
+  // Data lines between the lines put back until the table has every line of its room; then a
+  // part is given a text that takes the rest of the text's room.
+  const std::size_t lineRoom = WithRoom(kLines);
+  const std::size_t dataLines = lineRoom - kLines;
+  LineRewrite rewrite = StartLineRewrite(table, lineRoom, kSlotsPerLine * kLines + dataLines);
+  std::vector<LineRow> rewritten;
+  for (std::size_t line = 0; line < kLines; ++line) {
+    PutLine(rewrite, TakeLine(rewrite));
+    rewritten.push_back(expected[line]);
+    if (line < dataLines) {
+      PutDataLine(rewrite, 0x100, "0x0000");
+      rewritten.push_back({0x100, 1, {"0x0000"}});
+    }
+  }
+  for (std::size_t line = kLines; line < dataLines; ++line) {
+    PutDataLine(rewrite, 0x100, "0x0000");
+    rewritten.push_back({0x100, 1, {"0x0000"}});
+  }
+  FinishLineRewrite(rewrite);
+  const std::string rest(WithRoom(source.size()) + 1 - TableText(table).size(), 'z');
+  SetLinePart(table, 0, 0, rest);
+  rewritten[0].slots[0] = rest;
+  ExpectSameStorage(made, table);
+  EXPECT_EQ(rewritten, RowsOf(table));
 }
 
 TEST(DropFirstSlot, MovesTheLaterPartsToTheFrontAndLeavesTheLastSlotAsItWas) {
@@ -343,7 +429,29 @@ TEST(LineRewrite, AWriteNeverOvertakesAReadStillToCome) {
       {{{{10, "0x000a"}, {11, "0x000b"}, {12, "0x000c"}}, true}, kSkip, kSkip, kSkip},
       {},
       {{10, 1, {"0x000a"}}, {11, 1, {"0x000b"}}, {12, 1, {"0x000c"}}, {0, 1, {"A"}}}};
-  ExpectRewrites({many, before});
+  std::vector<RewriteCase> cases = {many, before};
+  // The table grows by two slots and more, and its last line has slots past its part count:
+  // that line's slots lie within the lead, and the declaration's words are written over them
+  // before they are read. With these many words, the write that reaches the line's slot 0 lies
+  // past the end of the table as it was given.
+  for (const uint32_t pastSlots : {1U, 2U}) {
+    const uint32_t words = 4 + 2 * pastSlots;
+    RewriteCase c = {"a table that grows while its last line has slots past its part count: " +
+                         std::to_string(pastSlots),
+                     {{0, 3, {".WORD", "*", std::to_string(words)}}, {words, 1, {"HLT"}}},
+                     {{{}, false}, kPut},
+                     {},
+                     {}};
+    c.table[1].slots.resize(1 + pastSlots, "x");
+    for (uint32_t word = 0; word < words; ++word) {
+      const std::string text = "0x000" + std::to_string(word);
+      c.steps[word == 0 ? 0 : 1].dataLines.emplace_back(word, text);
+      c.expected.push_back({word, 1, {text}});
+    }
+    c.expected.push_back({words, 1, {"HLT"}});
+    cases.push_back(c);
+  }
+  ExpectRewrites(cases);
 }
 TEST(LineRewrite, RewritesTheTableInItsOwnArrays) {
   // A table with room, as the tokenizer makes it: the rewrite makes no second copy of any

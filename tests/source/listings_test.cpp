@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "line_table.h"
 #include "long_texts.h"
 #include "record_builders.h"
 #include "records.h"

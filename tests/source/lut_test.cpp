@@ -76,12 +76,22 @@ std::vector<int32_t> HeldEntries(const LUT& table) {
   return held;
 }
 
-// Names of one first letter and one length, "N00" up to the count less one.
-LUT NumberedNames(int32_t count) {
-  LUT table;
-  for (int32_t i = 0; i < count; ++i)
-    AppendLutEntry(table, "N" + std::to_string(i / 10) + std::to_string(i % 10), i);
-  return table;
+// The index holds every entry below entryCount once, and it keeps a slot empty, where the walk
+// that indexes the next entry ends.
+testing::AssertionResult IndexHoldsEveryEntry(const LUT& table) {
+  std::vector<int32_t> every(static_cast<std::size_t>(std::max(table.entryCount, 0)));
+  std::iota(every.begin(), every.end(), 1);
+  if (table.indexedCount != table.entryCount || HeldEntries(table) != every)
+    return testing::AssertionFailure()
+           << table.indexedCount << " of " << table.entryCount << " entries indexed";
+  if (std::count(table.nameSlots.begin(), table.nameSlots.end(), 0) == 0)
+    return testing::AssertionFailure() << "no slot of " << table.nameSlots.size() << " is empty";
+  return testing::AssertionSuccess();
+}
+
+// Names of one first letter and one length, "N00" up to "N99".
+std::string NumberedName(int32_t number) {
+  return "N" + std::to_string(number / 10) + std::to_string(number % 10);
 }
 }  // namespace
 
@@ -125,6 +135,78 @@ TEST(FindLutEntry, FindsEntriesAddedByHandAfterTheIndexedOnes) {
   ExpectLookups(table, {{"A", 0}, {"C", 2}, {"D", 4}, {"E", -1}});
 }
 
+TEST(FindLutEntry, ScansATableMadeWithAnIndexThatIsThenPutOutOfStep) {
+  const std::vector<std::string> labels = {"A", "B", "C", "A"};
+  LUT appended;
+  for (const std::string& label : labels)
+    AppendLutEntry(appended, label, 1);
+  const LUT made = MakeLut(labels, std::vector<int32_t>(labels.size(), 1));
+  const std::vector<Lookup> lookups = {{"A", 0}, {"B", 1}, {"C", 2}, {"D", -1}, {"", -1}};
+  struct Case {
+    std::string name;
+    void (*putOutOfStep)(LUT& table);
+    std::vector<Lookup> lookups;
+  };
+  const Case cases[] = {
+      {"an entry added by hand",
+       [](LUT& table) { AppendByHand(table, "D", 2); },
+       {{"A", 0}, {"C", 2}, {"D", 4}, {"E", -1}}},
+      {"fewer entries counted",
+       [](LUT& table) { table.entryCount = 2; },
+       {{"A", 0}, {"B", 1}, {"C", -1}}},
+      {"fewer entries indexed", [](LUT& table) { table.indexedCount = 1; }, lookups},
+      {"no index", [](LUT& table) { table.nameSlots.clear(); }, lookups},
+      {"an index too small for the entries", [](LUT& table) { table.nameSlots.resize(4); },
+       lookups},
+      {"a size that is no power of two",
+       [](LUT& table) { table.nameSlots.resize(table.nameSlots.size() + 1); }, lookups},
+      {"slots past the entries",
+       [](LUT& table) {
+         for (int32_t& slot : table.nameSlots)
+           slot = slot == 0 ? 0 : table.entryCount + 1;
+       },
+       lookups},
+      // Every slot taken: a probe must stop all the same.
+      {"every slot holding entry 0",
+       [](LUT& table) { std::fill(table.nameSlots.begin(), table.nameSlots.end(), 1); }, lookups},
+  };
+  const LUT* const builtTables[] = {&appended, &made};
+  for (const LUT* built : builtTables) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(built == &made ? "made whole, " : "appended, ") + c.name);
+      LUT table = *built;
+      c.putOutOfStep(table);
+      ExpectLookups(table, c.lookups);
+    }
+  }
+}
+
+TEST(ReserveLut, IndexesEveryEntryWhenAskedForFewerThanItHolds) {
+  // The index that it makes or keeps has room for the entries there are, whatever count it is
+  // asked for: one too small for them would fill up, and indexing one more entry would then
+  // look for an empty slot for ever. Counts rise one by one, so the first too small is seen
+  // before one that cannot be filled.
+  for (int32_t count = 1; count < 100; ++count) {
+    SCOPED_TRACE(count);
+    LUT byHand;
+    LUT indexed;
+    for (int32_t i = 0; i < count; ++i) {
+      AppendByHand(byHand, NumberedName(i), i);
+      AppendLutEntry(indexed, NumberedName(i), i);
+    }
+    for (LUT* table : {&byHand, &indexed}) {
+      ReserveLut(*table, 1);
+      ASSERT_TRUE(IndexHoldsEveryEntry(*table));
+      AppendLutEntry(*table, "M", 7);
+      ASSERT_TRUE(IndexHoldsEveryEntry(*table));
+      ExpectLookups(*table, {{NumberedName(0), 0},
+                             {NumberedName(count - 1), count - 1},
+                             {"M", count},
+                             {NumberedName(count), -1}});
+    }
+  }
+}
+
 TEST(FindLutEntry, LooksOnlyBelowTheEntryCount) {
   LUT table;
   for (const char* label : {"A", "B", "C"})
@@ -137,15 +219,23 @@ TEST(FindLutEntry, LooksOnlyBelowTheEntryCount) {
   ExpectLookups(table, {{"A", -1}});
 }
 
-TEST(FindLutEntry, EndsASearchForAMissingNameOfTheSameShape) {
-  for (const int32_t count : {16, 32}) {
+TEST(FindLutEntry, EndsASearchForAMissingNameOfTheSameShapeAtEveryFill) {
+  // Filled entry by entry and made whole, at every count: the index holds every entry, so every
+  // name is found, and a search for a name that is not there ends.
+  LUT filled;
+  std::vector<std::string> names;
+  for (int32_t count = 1; count < 100; ++count) {
     SCOPED_TRACE(count);
-    const LUT table = NumberedNames(count);
-    // The index stays at most half full.
-    EXPECT_LE(2 * static_cast<std::size_t>(count), table.nameSlots.size());
-    for (int32_t i = 0; i < count; ++i)
-      ASSERT_EQ(i, FindLutEntry(table, table.label[static_cast<std::size_t>(i)]));
-    ExpectLookups(table, {{"N" + std::to_string(count), -1}, {"N99", -1}, {"Nxx", -1}});
+    names.push_back(NumberedName(count - 1));
+    AppendLutEntry(filled, names.back(), count - 1);
+    const LUT made = MakeLut(names, std::vector<int32_t>(names.size(), 0));
+    const LUT* const tables[] = {&filled, &made};
+    for (const LUT* table : tables) {
+      ASSERT_TRUE(IndexHoldsEveryEntry(*table));
+      for (int32_t i = 0; i < count; ++i)
+        ASSERT_EQ(i, FindLutEntry(*table, names[static_cast<std::size_t>(i)]));
+      ExpectLookups(*table, {{NumberedName(count), -1}, {"Nxx", -1}, {"N9", -1}});
+    }
   }
 }
 
@@ -207,10 +297,7 @@ TEST(MakeLut, IndexesEveryEntryOfATableMadeWhole) {
     EXPECT_EQ(c.labels, table.label);
     EXPECT_EQ(values, table.value);
     ExpectLookups(table, c.lookups);
-    std::vector<int32_t> every(c.labels.size());
-    std::iota(every.begin(), every.end(), 1);
-    EXPECT_EQ(every, HeldEntries(table));
-    EXPECT_LE(2 * c.labels.size(), table.nameSlots.size());
+    EXPECT_TRUE(IndexHoldsEveryEntry(table));
   }
   // A large table, then an entry appended to it.
   std::vector<std::string> labels;

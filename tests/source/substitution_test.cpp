@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console_capture.h"
+#include "line_table.h"
 #include "record_builders.h"
 #include "source.h"
 #include "table_builders.h"

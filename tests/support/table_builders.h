@@ -4,12 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "records.h"
+#include "line_table.h"
 
 // Appends a line of these slots (one empty slot when there are none).
 inline void AppendLine(SOURCE& table, uint32_t address, uint32_t partCount,
@@ -68,6 +69,14 @@ struct LineRow {
   std::vector<std::string> slots;
   bool operator==(const LineRow&) const = default;
 };
+
+// A row as a failed comparison shows it: address, part count and every slot quoted.
+inline void PrintTo(const LineRow& row, std::ostream* out) {
+  *out << "{0x" << std::hex << row.address << std::dec << ", " << row.partCount << ",";
+  for (const std::string& slot : row.slots)
+    *out << " \"" << slot << '"';
+  *out << '}';
+}
 
 inline SOURCE MakeTable(const std::vector<LineRow>& rows) {
   SOURCE table;

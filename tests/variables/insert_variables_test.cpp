@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "line_table.h"
 #include "record_builders.h"
 #include "table_builders.h"
 #include "variables.h"
@@ -233,5 +234,13 @@ TEST(InsertVariables, RewritesThePartsWhereDataOutgrowsAndUndercutsTheDeclaratio
         L(0x13, {"0x0002"}),
         L(0x14, {"0x0003"}),
         L(0x15, {"HLT"})}},
+      // ".ORG 0x0", ".WORD * 6", "lab: HLT", ".END": the words outgrow the declaration's slots
+      // by two, and the label dropped from the last line leaves a slot past its part count.
+      {"more words than slots before a line with a slot past its part count",
+       {L(0, {".WORD", "*", "6"}), {6, 1, {"HLT", "HLT"}}},
+       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}},
+       CountLines(1, 2, 6, 7),
+       {L(0, {"0x0000"}), L(1, {"0x0000"}), L(2, {"0x0000"}), L(3, {"0x0000"}), L(4, {"0x0000"}),
+        L(5, {"0x0000"}), L(6, {"HLT"})}},
   });
 }
