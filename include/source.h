@@ -22,19 +22,6 @@ void ShowLut(const LUT& table);
 void ShowVart(const VART& table);
 // Prints the continue prompt, then waits as WaitForKey does.
 void Pause();
-// Reads one character from standard input, then one more that is discarded.
-void WaitForKey();
-
-// lut.cpp
-// Makes room for count entries in all.
-void ReserveLut(LUT& table, std::size_t count);
-// Appends an entry and indexes it; entries added without this function are indexed first.
-void AppendLutEntry(LUT& table, std::string label, int32_t value);
-// A table of these entries, labels[i] with values[i], its index made in one pass.
-LUT MakeLut(std::vector<std::string> labels, std::vector<int32_t> values);
-// The number of the first entry below entryCount whose label is name, or -1 when none has it.
-// A table whose index is out of step with its entries is scanned from entry 0.
-int32_t FindLutEntry(const LUT& table, std::string_view name);
 
 // program_body.cpp
 LUT FindConstants(const SOURCE& parsed);

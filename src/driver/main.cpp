@@ -14,10 +14,10 @@
 #include <system_error>
 #include <utility>
 
+#include "console_in.h"
 #include "console_out.h"
 #include "driver.h"
 #include "line_table.h"
-#include "source.h"
 
 namespace {
 // The whole file as bytes, each carriage return that ends a line dropped; empty when it
@@ -62,13 +62,6 @@ std::string ReadSourceFile(const std::string& name) {
     std::cerr << "asm16: " << name << ": too large to read\n";
     return {};
   }
-}
-
-// One word typed at a prompt; empty at the end of input.
-std::string ReadWord() {
-  std::string word;
-  std::cin >> word;
-  return word;
 }
 
 // The image as the file is to hold it, shown before the file is written.

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "encoder.h"
+#include "line_table.h"
+#include "records.h"
 #include "source.h"
 #include "variables.h"
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "console_in.h"
 #include "console_out.h"
 #include "line_table.h"
 #include "text_format.h"
@@ -185,10 +186,4 @@ void ShowVart(const VART& table) {
 void Pause() {
   std::cout << "\nPress any key to continue.\n";
   WaitForKey();
-}
-
-void WaitForKey() {
-  // At the end of input both reads return at once.
-  std::cin.get();
-  std::cin.get();
 }

@@ -72,7 +72,7 @@ TEST(Convert, ReportsAPart0ThatIsNoInstruction) {
       5);
 }
 
-TEST(Convert, EchoesLongLinesAndLongPartsWhole) {
+TEST(Convert, EchoesLongLinesAndPartsSentByThemselvesWhole) {
   const std::string k254 = CyclingText(254, 'a');
   const std::string k255 = CyclingText(255, 'b');
   const std::string k256 = CyclingText(256, 'c');
@@ -115,7 +115,7 @@ TEST(Convert, EchoesLongLinesAndLongPartsWhole) {
            k600 + " is used instead.\n"},
   };
   {
-    // A line of short parts over 256 characters, and the same line ending in a long part.
+    // A line of short parts over 256 characters, and the same line ending in a part of 255.
     std::vector<std::string> parts = {"HLT"};
     for (int i = 10; i < 50; ++i)
       parts.push_back("operand" + std::to_string(i));

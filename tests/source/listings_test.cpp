@@ -131,7 +131,7 @@ TEST(ShowSource, NumbersTheRowsOfALongTableInOrder) {
   EXPECT_EQ(SourceListing(std::to_string(kLines), rows), console.Text());
 }
 
-TEST(ShowSource, ListsLongPartsAndRowsOfManyPartsWhole) {
+TEST(ShowSource, ListsPartsSentByThemselvesAndRowsOfManyPartsWhole) {
   struct Case {
     std::string name;
     std::vector<LineRow> lines;
@@ -145,37 +145,37 @@ TEST(ShowSource, ListsLongPartsAndRowsOfManyPartsWhole) {
   const std::string k2000 = CyclingText(2000, 'f');
   const std::string k70000 = CyclingText(70000, 'g');
   std::vector<Case> cases = {
-      {"the longest short part and the shortest long one",
+      {"the longest part written in its row and the shortest sent by itself",
        {{0, 1, {k512}}, {1, 1, {k513}}},
        "      0| 0x000000 | 1\t| " + k512 + "\n      1| 0x000001 | 1\t| " + k513 + "\n"},
-      {"several long parts on one row",
+      {"several parts sent by themselves on one row",
        {{0x10, 4, {"ADD", k600, k700, "b2"}}},
        "      0| 0x000010 | 4\t| ADD\t " + k600 + "\t " + k700 + "\t b2\n"},
-      {"long parts at the start and the end of a row",
+      {"parts sent by themselves at the start and the end of a row",
        {{0x10, 3, {k1000, "a1", k2000}}, {0x11, 1, {"HLT"}}},
        "      0| 0x000010 | 3\t| " + k1000 + "\t a1\t " + k2000 +
            "\n      1| 0x000011 | 1\t| HLT\n"},
-      {"long parts side by side",
+      {"parts sent by themselves side by side",
        {{0, 2, {k600, k700}}, {0, 1, {k513}}},
        "      0| 0x000000 | 2\t| " + k600 + "\t " + k700 + "\n      1| 0x000000 | 1\t| " + k513 +
            "\n"},
       {"a part larger than a chunk",
        {{0, 1, {k70000}}, {1, 2, {"JMP", "[L1]"}}},
        "      0| 0x000000 | 1\t| " + k70000 + "\n      1| 0x000001 | 2\t| JMP\t [L1]\n"},
-      {"long slots past the count",
+      {"slots past the count, however long",
        {{0x20, 1, {"HLT", k1000}}, {0x21, 0, {k600}}},
        "      0| 0x000020 | 1\t| HLT\n      1| 0x000021 | 0\t| \n"},
       {"nine short parts",
        {{0x30, 9, {"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"}}, {0x31, 1, {"RET"}}},
        "      0| 0x000030 | 9\t| p1\t p2\t p3\t p4\t p5\t p6\t p7\t p8\t p9\n"
        "      1| 0x000031 | 1\t| RET\n"},
-      {"many parts with long ones among them",
+      {"many parts, some sent by themselves",
        {{0x40, 12, {"ADD", k513, "a1", "a2", "a3", "a4", "a5", "a6", "a7", k600, "b1", k2000}}},
        "      0| 0x000040 | 12\t| ADD\t " + k513 + "\t a1\t a2\t a3\t a4\t a5\t a6\t a7\t " + k600 +
            "\t b1\t " + k2000 + "\n"},
   };
   {
-    // Forty short parts, then the same with a long part at each end.
+    // Forty short parts, then the same with a part sent by itself at each end.
     std::vector<std::string> parts;
     for (int i = 0; i < 40; ++i)
       parts.push_back("x" + std::to_string(i));
@@ -335,13 +335,6 @@ TEST(Pause, PrintsThePromptAndTakesTwoCharacters) {
   Pause();
   EXPECT_EQ(kPause, console.Text());
   EXPECT_EQ('r', std::cin.get());
-}
-
-TEST(WaitForKey, TakesTwoCharactersAndPrintsNothing) {
-  ConsoleCapture console("\n\nz");
-  WaitForKey();
-  EXPECT_EQ("", console.Text());
-  EXPECT_EQ('z', std::cin.get());
 }
 
 TEST(ShowSource, EachListingTakesItsOwnTwoCharacters) {

@@ -1,4 +1,4 @@
-// Texts for the cases of long parts and long lines.
+// Texts for the cases of parts and lines longer than the room of a row.
 #pragma once
 
 #include <cstddef>

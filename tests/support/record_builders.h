@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "records.h"
-#include "source.h"
 
 // A names table's entries as (label, value) pairs, in entry order.
 using LutEntries = std::vector<std::pair<std::string, int32_t>>;

@@ -3,7 +3,7 @@
 // so the first slot that matches a name holds its first entry. A table whose index does not hold
 // every entry (its fields filled by hand) is scanned instead, and AppendLutEntry indexes it
 // afresh. Labels changed in place go unnoticed.
-#include "source.h"
+#include "records.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "source.h"
+#include "records.h"
 
 #include <algorithm>
 #include <cstdint>
