@@ -172,9 +172,8 @@ TEST(InsertVariables, ReportsAnEmptyBody) {
 TEST(InsertVariables, KeepsTheTextOfTheKeptLinesParts) {
   const std::string operand(100, 'x');
   ConsoleCapture console;
-  const SOURCE result =
-      InsertVariables(MakeTable({L(0x10, {".WORD", "1"}), L(0x11, {"ADD", operand, "a2"})}),
-                      MakeVart({{0x10, 1}}));
+  const SOURCE result = InsertVariables(
+      MakeTable({L(0x10, {".WORD", "1"}), L(0x11, {"ADD", operand, "a2"})}), MakeVart({{0x10, 1}}));
   EXPECT_EQ(CountLines(1, 2, 1, 2), console.Text());
   EXPECT_EQ((std::vector<Line>{L(0x10, {"0x0001"}), L(0x11, {"ADD", operand, "a2"})}),
             RowsOf(result));
