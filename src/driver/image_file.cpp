@@ -142,11 +142,12 @@ bool SaveImage(const std::string& name, const std::string& image) {
   const bool isAbsent = !isFound && errno == ENOENT;
   const bool isOwnFile = isFound && S_ISREG(target.st_mode) && target.st_nlink == 1 &&
                          target.st_uid == geteuid() && HasNoAcl(name, "system.posix_acl_access");
-  if ((!isAbsent && !isOwnFile) || !HasNoAcl(FolderOf(name), "system.posix_acl_default"))
+  const std::string folder = FolderOf(name);
+  if ((!isAbsent && !isOwnFile) || !HasNoAcl(folder, "system.posix_acl_default"))
     return WriteInPlace(name, image);
   if (isOwnFile && !IsWritable(name))
     return false;
-  AsideFile aside(FolderOf(name));
+  AsideFile aside(folder);
   if (!aside.IsCreated() || !aside.TakeModeOf(isOwnFile ? &target : nullptr))
     return WriteInPlace(name, image);
   if (!aside.WriteAndClose(image))
