@@ -18,6 +18,9 @@ std::string RunPasses(std::string sourceText);
 // image_file.cpp
 // True when the image reached the file of that name whole and the file was closed. A new name,
 // or the operator's own regular file of one link without ACLs, is replaced only by a whole
-// image: a save that fails leaves it as it was (unless its folder takes no new file). Every
-// other name is written in place, as the system opens it.
+// image: a save that fails for any reason leaves it as it was (unless its folder takes no new
+// file from this user). Every other name is written in place, as the system opens it.
 bool WriteImageFile(const std::string& name, const std::string& image);
+// The folder that a file of that name is in: "." for a name without a slash, "/" for a name
+// directly under the root folder.
+std::string FolderOf(const std::string& name);

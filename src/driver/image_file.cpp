@@ -1,12 +1,13 @@
 // Saving the memory image. Where replacing the file changes nothing about it but its bytes (a
 // new name, or the operator's own regular file of one link and no access ACL, in a folder
-// without a default ACL), the image goes to a new file beside it, which takes the file's group
-// and permission bits before a byte is written and is renamed over it only once it is whole
-// and closed: a failed save leaves the old image as it was and no cut-off image behind. Every
-// other name (a symbolic link, another user's file, a file of several links, a device) is opened
-// and written in place, as the system resolves it, so its owner, group, inode and ACLs stay and
-// the system's own checks on links in shared folders apply; so is every name whose new file
-// cannot be made, set up or renamed.
+// without a default ACL), the image goes to a new file of a name of its own beside it, which
+// takes the file's group and permission bits before a byte is written and is renamed over it
+// only once it is whole and closed: a save that fails for any reason leaves the old image as it
+// was and nothing behind. Every other name (a symbolic link, another user's file, a file of
+// several links, a device) is opened and written in place, as the system resolves it, so its
+// owner, group, inode and ACLs stay and the system's own checks on links in shared folders
+// apply; so is a name whose folder refuses this user a new file, and one whose new file cannot
+// be set up or renamed over it.
 #include "driver.h"
 
 #include <fcntl.h>
@@ -18,13 +19,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 
 namespace {
-// Names tried for the new file before the save falls back to writing in place.
-constexpr int kMostAsideNames = 100;
-
 // Creates or empties the file of that name and writes the image into it; true when every byte
 // was written and the file closed.
 bool WriteInPlace(const std::string& name, const std::string& image) {
@@ -44,14 +43,6 @@ bool HasNoAcl(const std::string& path, const char* kind) {
   return errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
-// The folder that a file of that name is in.
-std::string FolderOf(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? "/" : name.substr(0, slash);
-}
-
 // True when the file of that name opens for writing; opening it to append changes nothing.
 bool IsWritable(const std::string& name) {
   std::FILE* const file = std::fopen(name.c_str(), "ab");
@@ -65,18 +56,15 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
-// A new file of a short name of its own in the target's folder, created with no rights for
-// others. It is removed when it goes out of scope before it has taken the target's place, so an
-// early return or an exception leaves nothing behind.
+// A new file in the target's folder, of a name that nobody can guess or hold in advance, made
+// and opened exclusively with no rights for others; files that others or earlier runs left
+// there are never touched. It is removed when it goes out of scope before it has taken the
+// target's place, so an early return or an exception leaves nothing behind.
 class AsideFile {
  public:
-  explicit AsideFile(const std::string& folder) {
-    for (int number = 0; number < kMostAsideNames; ++number) {
-      name_ = folder + "/.asm16-" + std::to_string(number) + ".tmp";
-      fd_ = open(name_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-      if (fd_ >= 0 || errno != EEXIST)
-        break;
-    }
+  explicit AsideFile(const std::string& folder) : name_(folder + "/.asm16-XXXXXX") {
+    fd_ = mkostemp(name_.data(), O_CLOEXEC);
+    createError_ = fd_ < 0 ? errno : 0;
     isCreated_ = fd_ >= 0;
   }
   ~AsideFile() {
@@ -88,8 +76,9 @@ class AsideFile {
   AsideFile(const AsideFile&) = delete;
   AsideFile& operator=(const AsideFile&) = delete;
 
-  // False when the folder takes no new file.
   bool IsCreated() const { return isCreated_; }
+  // True when the file was not made only because the folder takes no new file from this user.
+  bool IsRefused() const { return createError_ == EACCES || createError_ == EPERM; }
 
   // Gives the file the group and permission bits that it is to keep: those of the file that it
   // replaces, or, with none, those of a new file.
@@ -132,6 +121,8 @@ class AsideFile {
  private:
   std::string name_;
   int fd_ = -1;
+  // Why the file could not be made; 0 when it was.
+  int createError_ = 0;
   // The file exists under name_ and is still ours to remove.
   bool isCreated_ = false;
 };
@@ -148,13 +139,24 @@ bool SaveImage(const std::string& name, const std::string& image) {
   if (isOwnFile && !IsWritable(name))
     return false;
   AsideFile aside(folder);
-  if (!aside.IsCreated() || !aside.TakeModeOf(isOwnFile ? &target : nullptr))
+  // Without its new file (no space, no free inode, a name too long, ...) the save keeps the old
+  // image; only a folder that takes no new file from this user has the image written in place.
+  if (!aside.IsCreated())
+    return aside.IsRefused() && WriteInPlace(name, image);
+  if (!aside.TakeModeOf(isOwnFile ? &target : nullptr))
     return WriteInPlace(name, image);
   if (!aside.WriteAndClose(image))
     return false;
   return aside.Replace(name) || WriteInPlace(name, image);
 }
 }  // namespace
+
+std::string FolderOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
 
 bool WriteImageFile(const std::string& name, const std::string& image) {
   if (!CanNameFile(name))

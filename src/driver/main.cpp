@@ -3,12 +3,13 @@
 // a source too large to hold reads as empty text, and memory that runs out later ends the run
 // with status 1 and a line on standard error, before any image is written.
 #include <algorithm>
-#include <array>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
 #include <system_error>
@@ -20,6 +21,9 @@
 #include "line_table.h"
 
 namespace {
+// The bytes read at a time; the chunk is on the heap, so a small stack limit does not end a run.
+constexpr std::size_t kReadChunkSize = 65536;
+
 // The whole file as bytes, each carriage return that ends a line dropped; empty when it
 // cannot be read. Throws std::bad_alloc when its text cannot be held.
 std::string ReadWholeFile(const std::string& name) {
@@ -34,9 +38,9 @@ std::string ReadWholeFile(const std::string& name) {
   const std::uintmax_t size = std::filesystem::file_size(name, sizeError);
   if (!sizeError)
     ReserveSourceText(raw, size);
-  std::array<char, 65536> chunk;
-  while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0)
-    raw.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+  const auto chunk = std::make_unique_for_overwrite<char[]>(kReadChunkSize);
+  while (file.read(chunk.get(), kReadChunkSize) || file.gcount() > 0)
+    raw.append(chunk.get(), static_cast<std::size_t>(file.gcount()));
   if (file.bad())
     return {};
   // Dropped in place: the kept bytes move to the front. Until the first carriage return every
@@ -85,6 +89,8 @@ void SaveImage(const std::string& image) {
 
 // A run whose memory runs out ends with status 1 and saves nothing.
 int main() try {
+  // Under a file-size limit a write past it then fails, and is reported, instead of ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::ios::sync_with_stdio(false);
   std::cout << "Assembler for 16-bit ttl computer simulation.\n\n"
             << "Enter the name of .asm file to convert it into hex.\n\n"

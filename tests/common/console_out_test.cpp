@@ -208,6 +208,65 @@ TEST(ConsoleOut, SendsNothingMoreOnceAWriteFailed) {
   std::cin.clear();
 }
 
+// Holds what it takes until it is flushed, as a terminal's or a pipe's buffer below does, and
+// refuses the one write it is told to.
+class HoldingBuffer : public std::streambuf {
+ public:
+  explicit HoldingBuffer(int refusedWrite) : refusedWrite_(refusedWrite) {}
+  // What a flush has passed on.
+  const std::string& Sent() const { return sent_; }
+
+ protected:
+  int_type overflow(int_type character) override {
+    if (++writes_ == refusedWrite_)
+      return traits_type::eof();
+    if (!traits_type::eq_int_type(character, traits_type::eof()))
+      held_ += traits_type::to_char_type(character);
+    return traits_type::not_eof(character);
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    if (++writes_ == refusedWrite_)
+      return 0;
+    held_.append(text, static_cast<std::size_t>(count));
+    return count;
+  }
+  int sync() override {
+    sent_ += held_;
+    held_.clear();
+    return 0;
+  }
+
+ private:
+  int refusedWrite_;
+  int writes_ = 0;
+  std::string held_;
+  std::string sent_;
+};
+
+// A flush is passed on to the buffer below until a write fails, and never after: what that
+// buffer still holds then is never sent.
+TEST(ConsoleOut, PassesNoFlushOnOnceAWriteFailed) {
+  HoldingBuffer console(3);
+  std::streambuf* const former = std::cout.rdbuf(&console);
+  {
+    ConsoleOut out;
+    out.Write("before");
+    EXPECT_EQ(0, std::cout.rdbuf()->pubsync());
+    EXPECT_EQ("before", console.Sent());
+    // The chunk is nearly full: the long text sends the chunk first (held below), then itself
+    // (refused).
+    out.Write(CyclingText((std::size_t{1} << 16) - 10));
+    out.Write(CyclingText(ConsoleOut::kMaxRoom, 'k'));
+    EXPECT_TRUE(std::cout.bad());
+    EXPECT_EQ(-1, std::cout.rdbuf()->pubsync());
+    out.Write("after");
+  }
+  std::cout.flush();
+  EXPECT_EQ("before", console.Sent());
+  std::cout.rdbuf(former);
+  std::cout.clear();
+}
+
 // A row that outgrows its room, or a text written into the middle of a row, would overwrite
 // fields or lose them; builds with assertions stop there.
 TEST(ConsoleOutDeathTest, RefusesRowsOutsideTheirRoom) {
@@ -236,6 +295,20 @@ TEST(ConsoleOutDeathTest, RefusesRowsOutsideTheirRoom) {
          char* at = out.Room(8);
          char* end = at + 9;
          out.PutText(at, end, "row", 1, 8);
+       }},
+      // The room's end is right, the place of the text is not.
+      {"a text put after the row's end",
+       [](ConsoleOut& out) {
+         char* const at = out.Room(8);
+         char* end = at + 4;
+         out.PutText(at + 5, end, "row", 1, 8);
+       }},
+      {"a text put before the room",
+       [](ConsoleOut& out) {
+         out.Write("x");
+         char* const at = out.Room(8);
+         char* end = at + 8;
+         out.PutText(at - 1, end, "row", 1, 8);
        }},
   };
   for (const auto& c : kCases) {

@@ -1,12 +1,14 @@
 // Runs whose memory runs out, under a limit on the program's address space: a source too large
 // to hold reads as no source at all, and memory that runs out later ends the run with status 1
-// before any image is written. Each says so in one line on standard error.
+// before any image is written. Each says so in one line on standard error. A small stack is
+// enough for a whole run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "file_bytes.h"
+#include "long_texts.h"
 #include "program_run.h"
 
 namespace {
@@ -62,5 +64,18 @@ TEST_F(MemoryLimit, MemoryThatRunsOutEndsTheRunAndSavesNothing) {
   EXPECT_EQ(0, result.signal);
   EXPECT_EQ("asm16: out of memory\n", result.errors);
   EXPECT_EQ(oldImage, ReadFile(folder.work() / "out.hex"));
+}
+
+// No buffer of the program's is on the stack: a whole run, reading a source of several chunks
+// and saving its image, needs far less than the usual 8 MiB.
+TEST(StackLimit, ARunNeedsNoLargeStack) {
+  const RunFolder folder;
+  WriteFile(folder.work() / "prog.asm", HaltProgram(20000));
+  RunOptions options;
+  options.stackLimit = std::size_t{64} << 10;
+  const RunResult result = folder.Run(SavingRunKeys("prog", "out"), options);
+  EXPECT_TRUE(IsCleanEnd(result)) << result.status << " " << result.signal;
+  EXPECT_TRUE(result.transcript.ends_with("\n\nFile out.hex is written.\n\n" + kClosingLine));
+  EXPECT_EQ(HaltImage(20000), ReadFile(folder.work() / "out.hex"));
 }
 }  // namespace

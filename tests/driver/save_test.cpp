@@ -1,8 +1,12 @@
 // Saving the memory image, run as the operator runs it: the real asm16 in a fresh folder. The
 // operator's own image, or a new one, is replaced only once the new image is whole, keeping its
-// group and permission bits; every other name (a symbolic link, another user's file, a file of
-// several links, one with an ACL) is written in place, as the system resolves it, so that its
-// owner, group, inode and ACLs stay. No file is opened for a name that holds a NUL.
+// group and permission bits, and a save that fails for any reason leaves it as it was; every
+// other name (a symbolic link, another user's file, a file of several links, one with an ACL,
+// one over which the rename is refused) is written in place, as the system resolves it, so that
+// its owner, group, inode and ACLs stay. No other file of the folder is touched, and no file is
+// opened for a name that holds a NUL.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -18,24 +22,16 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "long_texts.h"
+#include "mount_namespace.h"
 #include "program_run.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 // A body of 2000 one-word lines: its image of 10009 bytes outgrows a file size limit of 8 KiB.
-const std::string kLongSource = [] {
-  std::string source = ".ORG 0x0\n";
-  for (int i = 0; i < 2000; ++i)
-    source += "HLT\n";
-  return source + ".END\n";
-}();
-const std::string kLongImage = [] {
-  std::string image = "v2.0 raw\n";
-  for (int i = 0; i < 2000; ++i)
-    image += "0400\n";
-  return image;
-}();
+const std::string kLongSource = HaltProgram(2000);
+const std::string kLongImage = HaltImage(2000);
 const std::string kOldImage = "v2.0 raw\n1234\nabcd\n";
 const std::string kSaveRun = SavingRunKeys("prog", "out");
 
@@ -76,13 +72,19 @@ TEST(SaveImage, ReplacesAnImageOnlyWhenTheNewOneIsWhole) {
     std::string image;  // what out.hex then holds; unread when it is not among the files
   };
   const Case cases[] = {
-      {"cut off, over an image",
+      // The runner leaves SIGXFSZ at its default, so the program must ignore it itself.
+      {"cut off by a file-size limit, over an image",
        8192,
        true,
        FailedLine("out.hex"),
        {"prog.asm", "out.hex"},
        kOldImage},
-      {"cut off, a new image", 8192, false, FailedLine("out.hex"), {"prog.asm"}, ""},
+      {"cut off by a file-size limit, a new image",
+       8192,
+       false,
+       FailedLine("out.hex"),
+       {"prog.asm"},
+       ""},
       {"whole, over an image",
        0,
        true,
@@ -383,5 +385,262 @@ TEST(SaveImage, WorksWithinThePermissionsItMeets) {
     EXPECT_EQ(c.image, ReadFile(folder.work() / "out.hex"));
     EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
   }
+}
+// The replaced image's bits are copied exactly, not added to those of the new file (0600) nor
+// cut to the permission bits. Only root can save over an image without its owner's write bit.
+TEST(SaveImage, KeepsEveryModeBitOfTheImageItReplaces) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root writes an image whose owner may not write it";
+  for (const mode_t mode : {mode_t{0444}, mode_t{02640}}) {
+    SCOPED_TRACE(mode);
+    const RunFolder folder;
+    const fs::path image = folder.work() / "out.hex";
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    WriteFile(image, kOldImage);
+    ASSERT_EQ(0, chmod(image.c_str(), mode));
+    const ino_t inode = StatOf(image).st_ino;
+    ExpectCleanEnd(folder.Run(kSaveRun), WrittenLine("out.hex"));
+    EXPECT_EQ(mode, StatOf(image).st_mode & 07777);
+    // Replaced by a new file, which took the bits before its first byte.
+    EXPECT_NE(inode, StatOf(image).st_ino);
+    EXPECT_EQ(kLongImage, ReadFile(image));
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
+  }
+}
+
+// A save of kLongSource over kOldImage that is whole, or cut off by a file-size limit, and what
+// the image file then holds.
+struct LimitCase {
+  std::string name;
+  std::size_t fileSizeLimit;
+  std::string saveLine;
+  std::string image;
+};
+std::vector<LimitCase> WholeOrCutOff(const std::string& imageName) {
+  return {{"whole", 0, WrittenLine(imageName), kLongImage},
+          {"cut off by a file-size limit", 8192, FailedLine(imageName), kOldImage}};
+}
+
+// Files named like the new files of earlier runs, another user's where the tests run as root,
+// and longer than any image: a save that took one over would leave its tail in the image, and
+// one that gave up for their names would write in place and cut the old image.
+TEST(SaveImage, LeavesEveryOtherFileOfTheFolderAsItWas) {
+  std::vector<std::string> earlierRuns = {".asm16-Ab12Cd"};
+  for (int number = 0; number < 100; ++number)
+    earlierRuns.push_back(".asm16-" + std::to_string(number) + ".tmp");
+  const std::string leftover = CyclingText(30000);
+  const passwd* const nobody = getpwnam("nobody");
+  for (const LimitCase& c : WholeOrCutOff("out.hex")) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    WriteFile(folder.work() / "out.hex", kOldImage);
+    std::set<std::string> files = {"prog.asm", "out.hex"};
+    for (const std::string& name : earlierRuns) {
+      WriteFile(folder.work() / name, leftover);
+      if (geteuid() == 0 && nobody != nullptr) {
+        ASSERT_EQ(0, chown((folder.work() / name).c_str(), nobody->pw_uid, nobody->pw_gid));
+      }
+      files.insert(name);
+    }
+    RunOptions options;
+    options.fileSizeLimit = c.fileSizeLimit;
+    ExpectCleanEnd(folder.Run(kSaveRun, options), c.saveLine);
+    EXPECT_EQ(c.image, ReadFile(folder.work() / "out.hex"));
+    EXPECT_EQ(files, FileNames(folder.work()));
+    for (const std::string& name : earlierRuns) {
+      EXPECT_EQ(leftover, ReadFile(folder.work() / name)) << name;
+      EXPECT_EQ(geteuid() == 0 && nobody != nullptr ? nobody->pw_uid : geteuid(),
+                StatOf(folder.work() / name).st_uid)
+          << name;
+    }
+  }
+}
+
+// The names in a folder reached through a descriptor.
+std::set<std::string> FileNamesAt(int folderFd) {
+  std::set<std::string> names;
+  DIR* const folder = fdopendir(dup(folderFd));
+  if (folder == nullptr)
+    return names;
+  while (const dirent* const entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..")
+      names.insert(name);
+  }
+  closedir(folder);
+  return names;
+}
+
+// A folder path of that many characters below a folder, made of names as long as a folder's may
+// be, for names that reach the system's limit on a path. Its files are reached through the
+// descriptor of its deepest folder, and it is removed from there up, since the whole path is
+// too long for the system to take.
+class DeepFolder {
+ public:
+  DeepFolder(const fs::path& base, std::size_t length)
+      : base_(open(base.c_str(), O_RDONLY | O_DIRECTORY)) {
+    while (path_.size() < length) {
+      if (!path_.empty())
+        path_ += '/';
+      path_ += std::string(std::min<std::size_t>(250, length - path_.size()), 'd');
+      mkdirat(base_, path_.c_str(), 0755);
+    }
+    fd_ = openat(base_, path_.c_str(), O_RDONLY | O_DIRECTORY);
+  }
+  ~DeepFolder() {
+    for (const std::string& name : FileNamesAt(fd_))
+      unlinkat(fd_, name.c_str(), 0);
+    close(fd_);
+    for (std::size_t end = path_.size(); end != std::string::npos && end > 0;
+         end = path_.rfind('/', end - 1))
+      unlinkat(base_, path_.substr(0, end).c_str(), AT_REMOVEDIR);
+    close(base_);
+  }
+  DeepFolder(const DeepFolder&) = delete;
+  DeepFolder& operator=(const DeepFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::set<std::string> FileNames() const { return FileNamesAt(fd_); }
+  void WriteFile(const std::string& name, const std::string& bytes) const {
+    const int file = openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(static_cast<ssize_t>(bytes.size()), write(file, bytes.data(), bytes.size()));
+    close(file);
+  }
+  std::string ReadFile(const std::string& name) const {
+    const int file = openat(fd_, name.c_str(), O_RDONLY);
+    std::string bytes;
+    std::array<char, 4096> chunk;
+    ssize_t count = 0;
+    while (file >= 0 && (count = read(file, chunk.data(), chunk.size())) > 0)
+      bytes.append(chunk.data(), static_cast<std::size_t>(count));
+    close(file);
+    return bytes;
+  }
+
+ private:
+  int base_;
+  int fd_ = -1;
+  std::string path_;
+};
+
+// The image's own name is within the limit on a path and that of the new file beside it is
+// not: the save cannot write aside, and writes nothing rather than cut the old image.
+TEST(SaveImage, KeepsTheOldImageWhenTheNewFileWouldHaveANameTooLong) {
+  const RunFolder folder;
+  WriteFile(folder.work() / "prog.asm", kLongSource);
+  // "/out.hex" adds 8 characters and "/.asm16-XXXXXX" 14: only the image's name stays within
+  // the 4095 characters of a path.
+  const DeepFolder deep(folder.work(), 4085);
+  ASSERT_EQ(4085U, deep.path().size());
+  deep.WriteFile("out.hex", kOldImage);
+  ASSERT_EQ(kOldImage, deep.ReadFile("out.hex"));
+
+  const std::string name = deep.path() + "/out";
+  ExpectCleanEnd(folder.Run(SavingRunKeys("prog", name)), FailedLine(name + ".hex"));
+  EXPECT_EQ(kOldImage, deep.ReadFile("out.hex"));
+  EXPECT_EQ((std::set<std::string>{"out.hex"}), deep.FileNames());
+}
+
+// A file system that has no room for the new file: the image stays as it was, and so does every
+// other file there.
+TEST(SaveImage, KeepsTheOldImageOnAFullFileSystem) {
+  struct Case {
+    std::string name;
+    const char* options;
+    std::size_t fillerSize;  // more than fits where the filler fills the space
+  };
+  const Case cases[] = {
+      // The folder, the image and the filler take all three inodes.
+      {"no free inode", "size=16k,nr_inodes=3", 4096},
+      {"no space", "size=16k", 16384},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    const fs::path mounted = folder.work() / "mnt";
+    const std::string refusal = RunInMountNamespace([&] {
+      ASSERT_EQ("", MountFileSystem(mounted, "tmpfs", c.options));
+      WriteFile(mounted / "out.hex", kOldImage);
+      WriteFile(mounted / "filler", CyclingText(c.fillerSize));
+      const std::string filler = ReadFile(mounted / "filler");
+      ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out")), FailedLine("mnt/out.hex"));
+      EXPECT_EQ(kOldImage, ReadFile(mounted / "out.hex"));
+      EXPECT_EQ(filler, ReadFile(mounted / "filler"));
+      EXPECT_EQ((std::set<std::string>{"out.hex", "filler"}), FileNames(mounted));
+    });
+    if (!refusal.empty())
+      GTEST_SKIP() << refusal;
+  }
+}
+
+// ramfs keeps no extended attributes at all, so it has no ACLs: the image is still written
+// aside there, and a save that fails keeps the old image.
+TEST(SaveImage, WritesAsideOnAFileSystemWithoutAcls) {
+  for (const LimitCase& c : WholeOrCutOff("mnt/out.hex")) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    const fs::path mounted = folder.work() / "mnt";
+    const std::string refusal = RunInMountNamespace([&] {
+      ASSERT_EQ("", MountFileSystem(mounted, "ramfs", ""));
+      WriteFile(mounted / "out.hex", kOldImage);
+      ASSERT_GT(0, getxattr((mounted / "out.hex").c_str(), "system.posix_acl_access", nullptr, 0));
+      ASSERT_EQ(EOPNOTSUPP, errno);
+      const ino_t inode = StatOf(mounted / "out.hex").st_ino;
+      RunOptions options;
+      options.fileSizeLimit = c.fileSizeLimit;
+      ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out"), options), c.saveLine);
+      EXPECT_EQ(c.image, ReadFile(mounted / "out.hex"));
+      EXPECT_EQ(c.image == kOldImage, inode == StatOf(mounted / "out.hex").st_ino);
+      EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
+    });
+    if (!refusal.empty())
+      GTEST_SKIP() << refusal;
+  }
+}
+
+// A file mounted over the image's name cannot be renamed over (EBUSY): the image is written in
+// place, into the mounted file, and the file beneath the mount stays as it was.
+TEST(SaveImage, WritesInPlaceWhenTheRenameIsRefused) {
+  const RunFolder folder;
+  WriteFile(folder.work() / "prog.asm", kLongSource);
+  WriteFile(folder.work() / "out.hex", kOldImage);
+  WriteFile(folder.work() / "mounted.hex", kOldImage);
+  const std::string refusal = RunInMountNamespace([&] {
+    ASSERT_EQ("", BindFile(folder.work() / "mounted.hex", folder.work() / "out.hex"));
+    ExpectCleanEnd(folder.Run(kSaveRun), WrittenLine("out.hex"));
+    EXPECT_EQ(kLongImage, ReadFile(folder.work() / "out.hex"));
+  });
+  if (!refusal.empty())
+    GTEST_SKIP() << refusal;
+  EXPECT_EQ(kLongImage, ReadFile(folder.work() / "mounted.hex"));
+  EXPECT_EQ(kOldImage, ReadFile(folder.work() / "out.hex"));
+  EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex", "mounted.hex"}),
+            FileNames(folder.work()));
+}
+// A file-size limit that the console meets ends neither the run nor the save: the console
+// shows the run up to the limit, nothing more, and an image within the limit is saved.
+TEST(SaveImage, SavesUnderAFileSizeLimitThatCutsTheConsole) {
+  const std::string source = HaltProgram(300);
+  const RunFolder whole;
+  WriteFile(whole.work() / "prog.asm", source);
+  const RunResult wholeRun = whole.Run(kSaveRun);
+  ExpectCleanEnd(wholeRun, WrittenLine("out.hex"));
+  const std::string image = ReadFile(whole.work() / "out.hex");
+  ASSERT_LT(8192U, wholeRun.transcript.size());
+  ASSERT_GT(8192U, image.size());
+
+  const RunFolder folder;
+  WriteFile(folder.work() / "prog.asm", source);
+  RunOptions options;
+  options.fileSizeLimit = 8192;
+  options.isOutputInFile = true;
+  const RunResult result = folder.Run(kSaveRun, options);
+  EXPECT_TRUE(IsCleanEnd(result)) << result.status << " " << result.signal << " " << result.errors;
+  EXPECT_EQ(wholeRun.transcript.substr(0, 8192), result.transcript);
+  EXPECT_EQ(image, ReadFile(folder.work() / "out.hex"));
+  EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
 }
 }  // namespace

@@ -1,4 +1,5 @@
-// Texts for the cases of parts and lines longer than the room of a row.
+// Texts for the cases of parts and lines longer than the room of a row, and programs of many
+// lines.
 #pragma once
 
 #include <cstddef>
@@ -11,4 +12,20 @@ inline std::string CyclingText(std::size_t size, char first = 'a') {
   for (std::size_t i = 0; i < size; ++i)
     text[i] = static_cast<char>('a' + (static_cast<std::size_t>(first - 'a') + i) % 26);
   return text;
+}
+
+// A program of that many HLT lines between .ORG and .END.
+inline std::string HaltProgram(int lines) {
+  std::string source = ".ORG 0x0\n";
+  for (int i = 0; i < lines; ++i)
+    source += "HLT\n";
+  return source + ".END\n";
+}
+
+// The image of HaltProgram(lines): one word 0400 a line.
+inline std::string HaltImage(int lines) {
+  std::string image = "v2.0 raw\n";
+  for (int i = 0; i < lines; ++i)
+    image += "0400\n";
+  return image;
 }

@@ -1,6 +1,7 @@
 // Runs the real asm16 of the build as an operator would: in a folder of its own, with typed
-// input, and optionally under limits, without a standard input, with its console discarded or
-// as an unprivileged user. For the tests that look at a whole run from outside.
+// input, and optionally under limits (SIGXFSZ at its default), without a standard input, with
+// its console discarded or in a file, or as an unprivileged user. For the tests that look at a
+// whole run from outside.
 #pragma once
 
 #include <fcntl.h>
@@ -47,8 +48,12 @@ inline std::string SavingRunKeys(const std::string& sourceName, const std::strin
 struct RunOptions {
   std::size_t fileSizeLimit = 0;   // bytes the program may write to a file; 0: no limit
   std::size_t memoryLimit = 0;     // bytes of address space; 0: no limit
+  std::size_t stackLimit = 0;      // bytes of stack; 0: as the tests have it
   bool isInputClosed = false;      // no standard input at all
   bool isOutputDiscarded = false;  // standard output goes to /dev/null
+  // Standard output goes to a file outside work(), so that a file-size limit binds it too; the
+  // transcript is what that file then holds.
+  bool isOutputInFile = false;
   // As the user nobody when the tests run as root, so that permissions bind; as the tests' own
   // user otherwise.
   bool isUnprivileged = false;
@@ -100,13 +105,17 @@ class RunFolder {
     setup.inputName = (root_ / "stdin.txt").string();
     setup.errorName = (root_ / "stderr.txt").string();
     setup.workName = work().string();
-    if (!options.isOutputDiscarded && pipe(setup.transcript.data()) != 0)
+    if (options.isOutputDiscarded)
+      setup.outputName = "/dev/null";
+    if (options.isOutputInFile)
+      setup.outputName = (root_ / "stdout.txt").string();
+    if (setup.outputName.empty() && pipe(setup.transcript.data()) != 0)
       return {};
     const pid_t child = fork();
     if (child == 0)
       RunChild(setup);
     RunResult result;
-    if (!options.isOutputDiscarded) {
+    if (setup.outputName.empty()) {
       close(setup.transcript[1]);
       if (child > 0)
         result.transcript = ReadAll(setup.transcript[0]);
@@ -119,6 +128,8 @@ class RunFolder {
       if (WIFSIGNALED(waitStatus))
         result.signal = WTERMSIG(waitStatus);
     }
+    if (options.isOutputInFile)
+      result.transcript = ReadFile(setup.outputName);
     result.errors = ReadFile(setup.errorName);
     return result;
   }
@@ -134,6 +145,7 @@ class RunFolder {
     std::string inputName;
     std::string errorName;
     std::string workName;
+    std::string outputName;                    // where standard output goes; empty: the pipe
     std::array<int, 2> transcript = {-1, -1};  // the pipe that the console goes through
   };
 
@@ -170,6 +182,13 @@ class RunFolder {
     return text;
   }
 
+  // Sets the soft and hard limit of that resource to that many bytes, unless it is 0.
+  static void SetLimit(int resource, std::size_t bytes) {
+    const rlimit limit = {bytes, bytes};
+    if (bytes > 0)
+      setrlimit(resource, &limit);
+  }
+
   // In the child: its files, limits and user, then the program; never returns.
   [[noreturn]] static void RunChild(const ChildSetup& setup) {
     const RunOptions& options = setup.options;
@@ -180,8 +199,8 @@ class RunFolder {
       dup2(input, 0);
       close(input);
     }
-    if (options.isOutputDiscarded) {
-      const int output = open("/dev/null", O_WRONLY);
+    if (!setup.outputName.empty()) {
+      const int output = open(setup.outputName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(output, 1);
       close(output);
     } else {
@@ -194,16 +213,11 @@ class RunFolder {
     close(errors);
     if (chdir(setup.workName.c_str()) != 0)
       _exit(126);
-    if (options.fileSizeLimit > 0) {
-      const rlimit limit = {options.fileSizeLimit, options.fileSizeLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      // A write past the limit then fails instead of ending the program.
-      signal(SIGXFSZ, SIG_IGN);
-    }
-    if (options.memoryLimit > 0) {
-      const rlimit limit = {options.memoryLimit, options.memoryLimit};
-      setrlimit(RLIMIT_AS, &limit);
-    }
+    // A write past a file-size limit ends a program that does not ignore the signal itself.
+    signal(SIGXFSZ, SIG_DFL);
+    SetLimit(RLIMIT_FSIZE, options.fileSizeLimit);
+    SetLimit(RLIMIT_AS, options.memoryLimit);
+    SetLimit(RLIMIT_STACK, options.stackLimit);
     umask(options.umask);
     // The redirections are open already; then the groups, the group and the user go, in the
     // order that keeps the right to drop the next.
