@@ -620,6 +620,7 @@ TEST(SaveImage, WritesInPlaceWhenTheRenameIsRefused) {
   EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex", "mounted.hex"}),
             FileNames(folder.work()));
 }
+
 // A file-size limit that the console meets ends neither the run nor the save: the console
 // shows the run up to the limit, nothing more, and an image within the limit is saved.
 TEST(SaveImage, SavesUnderAFileSizeLimitThatCutsTheConsole) {
