@@ -110,11 +110,13 @@ TEST(ConsoleOut, LeavesStandardOutputFailedWhenAWriteFails) {
 }
 
 // Refuses the one write it is told to and takes every other, as a pipe that is full for a while
-// does; keeps what it took.
+// does; keeps what it took, and how much of it the last flush passed on, as a buffer that holds
+// text until it is flushed does.
 class FlakyBuffer : public std::streambuf {
  public:
   explicit FlakyBuffer(int refusedWrite) : refusedWrite_(refusedWrite) {}
   const std::string& Taken() const { return taken_; }
+  std::string Flushed() const { return taken_.substr(0, flushedSize_); }
   int Writes() const { return writes_; }
 
  protected:
@@ -131,6 +133,10 @@ class FlakyBuffer : public std::streambuf {
     taken_.append(text, static_cast<std::size_t>(count));
     return count;
   }
+  int sync() override {
+    flushedSize_ = taken_.size();
+    return 0;
+  }
 
  private:
   bool IsRefused() { return ++writes_ == refusedWrite_; }
@@ -138,6 +144,7 @@ class FlakyBuffer : public std::streambuf {
   int refusedWrite_;
   int writes_ = 0;
   std::string taken_;
+  std::size_t flushedSize_ = 0;
 };
 
 // The shape of a run's console: texts of std::cout around buffers that hold rows, long texts
@@ -208,51 +215,16 @@ TEST(ConsoleOut, SendsNothingMoreOnceAWriteFailed) {
   std::cin.clear();
 }
 
-// Holds what it takes until it is flushed, as a terminal's or a pipe's buffer below does, and
-// refuses the one write it is told to.
-class HoldingBuffer : public std::streambuf {
- public:
-  explicit HoldingBuffer(int refusedWrite) : refusedWrite_(refusedWrite) {}
-  // What a flush has passed on.
-  const std::string& Sent() const { return sent_; }
-
- protected:
-  int_type overflow(int_type character) override {
-    if (++writes_ == refusedWrite_)
-      return traits_type::eof();
-    if (!traits_type::eq_int_type(character, traits_type::eof()))
-      held_ += traits_type::to_char_type(character);
-    return traits_type::not_eof(character);
-  }
-  std::streamsize xsputn(const char* text, std::streamsize count) override {
-    if (++writes_ == refusedWrite_)
-      return 0;
-    held_.append(text, static_cast<std::size_t>(count));
-    return count;
-  }
-  int sync() override {
-    sent_ += held_;
-    held_.clear();
-    return 0;
-  }
-
- private:
-  int refusedWrite_;
-  int writes_ = 0;
-  std::string held_;
-  std::string sent_;
-};
-
 // A flush is passed on to the buffer below until a write fails, and never after: what that
 // buffer still holds then is never sent.
 TEST(ConsoleOut, PassesNoFlushOnOnceAWriteFailed) {
-  HoldingBuffer console(3);
+  FlakyBuffer console(3);
   std::streambuf* const former = std::cout.rdbuf(&console);
   {
     ConsoleOut out;
     out.Write("before");
     EXPECT_EQ(0, std::cout.rdbuf()->pubsync());
-    EXPECT_EQ("before", console.Sent());
+    EXPECT_EQ("before", console.Flushed());
     // The chunk is nearly full: the long text sends the chunk first (held below), then itself
     // (refused).
     out.Write(CyclingText((std::size_t{1} << 16) - 10));
@@ -262,7 +234,7 @@ TEST(ConsoleOut, PassesNoFlushOnOnceAWriteFailed) {
     out.Write("after");
   }
   std::cout.flush();
-  EXPECT_EQ("before", console.Sent());
+  EXPECT_EQ("before", console.Flushed());
   std::cout.rdbuf(former);
   std::cout.clear();
 }

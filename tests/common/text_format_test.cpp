@@ -9,6 +9,20 @@
 
 #include "text_format.h"
 
+namespace {
+// A field of 32 dots for a formatter to write into.
+std::string DottedField() {
+  return std::string(32, '.');
+}
+
+// The field written at the start of DottedField() ends where its text does, and nothing past it
+// is written.
+void ExpectOnlyField(const std::string& expected, const std::string& field, const char* end) {
+  EXPECT_EQ(field.data() + expected.size(), end);
+  EXPECT_EQ(expected + std::string(32 - expected.size(), '.'), field);
+}
+}  // namespace
+
 TEST(AppendHex, PadsToMinimumAndWidensPastIt) {
   const struct {
     uint32_t value;
@@ -55,12 +69,10 @@ TEST(FormatHex, WritesTheFieldAndReturnsItsEnd) {
       {0xffffff, 6, "ffffff"},
   };
   for (const auto& c : kCases) {
-    std::string field(32, '.');
-    char* end = FormatHex(field.data(), c.value, c.minDigits);
-    const std::string expected = c.expected;
-    EXPECT_EQ(field.data() + expected.size(), end) << c.value;
-    // Nothing past the field is written.
-    EXPECT_EQ(expected + std::string(32 - expected.size(), '.'), field) << c.value;
+    SCOPED_TRACE(c.value);
+    std::string field = DottedField();
+    const char* const end = FormatHex(field.data(), c.value, c.minDigits);
+    ExpectOnlyField(c.expected, field, end);
   }
 }
 
@@ -96,12 +108,10 @@ TEST(FormatDecimal, WritesOnlyItsField) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.expected);
-    std::string field(32, '.');
-    char* end = c.width == 0 ? FormatDecimal(field.data(), c.value)
-                             : FormatDecimal(field.data(), c.value, c.width);
-    const std::string expected = c.expected;
-    EXPECT_EQ(field.data() + expected.size(), end);
-    EXPECT_EQ(expected + std::string(32 - expected.size(), '.'), field);
+    std::string field = DottedField();
+    const char* const end = c.width == 0 ? FormatDecimal(field.data(), c.value)
+                                         : FormatDecimal(field.data(), c.value, c.width);
+    ExpectOnlyField(c.expected, field, end);
   }
 }
 
