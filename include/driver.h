@@ -18,8 +18,10 @@ std::string RunPasses(std::string sourceText);
 // image_file.cpp
 // True when the image reached the file of that name whole and the file was closed. A new name,
 // or the operator's own regular file of one link without ACLs, is replaced only by a whole
-// image: a save that fails for any reason leaves it as it was (unless its folder takes no new
-// file from this user). Every other name is written in place, as the system opens it.
+// image, which is on the disk first when it replaces one: a save that fails for any reason
+// leaves it as it was (unless its folder takes no new file from this user), and the signals
+// that end a run wait until the save is done. Every other name is written in place, as the
+// system opens it, and a pipe only while a program reads it.
 bool WriteImageFile(const std::string& name, const std::string& image);
 // The folder that a file of that name is in: "." for a name without a slash, "/" for a name
 // directly under the root folder.

@@ -1,16 +1,20 @@
 // Saving the memory image. Where replacing the file changes nothing about it but its bytes (a
 // new name, or the operator's own regular file of one link and no access ACL, in a folder
-// without a default ACL), the image goes to a new file of a name of its own beside it, which
-// takes the file's group and permission bits before a byte is written and is renamed over it
-// only once it is whole and closed: a save that fails for any reason leaves the old image as it
-// was and nothing behind. Every other name (a symbolic link, another user's file, a file of
-// several links, a device) is opened and written in place, as the system resolves it, so its
-// owner, group, inode and ACLs stay and the system's own checks on links in shared folders
-// apply; so is a name whose folder refuses this user a new file, and one whose new file cannot
-// be set up or renamed over it.
+// without a default ACL), the image goes to a new file of a name of its own beside it, made with
+// no rights for others, which takes the file's group and permission bits after its last byte
+// (so that a write clears no set-id bit), is put on the disk when it replaces an image, and is
+// renamed over it only once it is whole and closed: a save that fails for any reason leaves the
+// old image as it was and nothing behind, and a crash right after it leaves one of the two
+// images whole. The signals that end a run from the terminal or by request wait while that new
+// file exists. Every other name (a symbolic link, another user's file, a file of several links,
+// a device, a pipe) is opened and written in place, as the system resolves it, so its owner,
+// group, inode and ACLs stay and the system's own checks on links in shared folders apply; so is
+// a name whose folder refuses this user a new file, and one whose new file cannot be set up or
+// renamed over it. No open waits for a reader at the other end of a pipe.
 #include "driver.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -18,20 +22,49 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 namespace {
+// Opens the file of that name for writing without waiting for a reader, so that a pipe with
+// none fails at once, then makes its writes wait as usual; -1 when it does not open.
+int OpenWithoutWaiting(const std::string& name, int flags) {
+  const int fd = open(name.c_str(), flags | O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return -1;
+  const int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Writes every byte of the image; false when a write fails.
+bool WriteAll(int fd, const std::string& image) {
+  const char* at = image.data();
+  std::size_t left = image.size();
+  while (left > 0) {
+    const ssize_t count = write(fd, at, left);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count <= 0)
+      return false;
+    at += count;
+    left -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 // Creates or empties the file of that name and writes the image into it; true when every byte
 // was written and the file closed.
 bool WriteInPlace(const std::string& name, const std::string& image) {
-  std::FILE* const file = std::fopen(name.c_str(), "wb");
-  if (file == nullptr)
+  const int fd = OpenWithoutWaiting(name, O_CREAT | O_TRUNC);
+  if (fd < 0)
     return false;
-  const bool isWritten = std::fwrite(image.data(), 1, image.size(), file) == image.size();
-  const bool isClosed = std::fclose(file) == 0;
+  const bool isWritten = WriteAll(fd, image);
+  const bool isClosed = close(fd) == 0;
   return isWritten && isClosed;
 }
 
@@ -43,10 +76,11 @@ bool HasNoAcl(const std::string& path, const char* kind) {
   return errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
-// True when the file of that name opens for writing; opening it to append changes nothing.
+// True when the existing file of that name opens for writing; opening it to append changes
+// nothing.
 bool IsWritable(const std::string& name) {
-  std::FILE* const file = std::fopen(name.c_str(), "ab");
-  return file != nullptr && std::fclose(file) == 0;
+  const int fd = OpenWithoutWaiting(name, O_APPEND);
+  return fd >= 0 && close(fd) == 0;
 }
 
 // The permission bits that a new file gets: all read and write bits less the umask.
@@ -55,6 +89,26 @@ mode_t NewFileMode() {
   umask(mask);
   return static_cast<mode_t>(0666 & ~mask);
 }
+
+// While it lives, the signals that end a run from the terminal or by request (hangup,
+// interrupt, quit, terminate) wait; at its end the earlier mask comes back, and a signal that
+// came meanwhile ends the run then, as it would have.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+      sigaddset(&held, signalNumber);
+    sigprocmask(SIG_BLOCK, &held, &earlier_);
+  }
+  ~HeldSignals() { sigprocmask(SIG_SETMASK, &earlier_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t earlier_{};
+};
 
 // A new file in the target's folder, of a name that nobody can guess or hold in advance, made
 // and opened exclusively with no rights for others; files that others or earlier runs left
@@ -80,9 +134,12 @@ class AsideFile {
   // True when the file was not made only because the folder takes no new file from this user.
   bool IsRefused() const { return createError_ == EACCES || createError_ == EPERM; }
 
+  bool Write(const std::string& image) const { return WriteAll(fd_, image); }
+
   // Gives the file the group and permission bits that it is to keep: those of the file that it
-  // replaces, or, with none, those of a new file.
-  bool TakeModeOf(const struct stat* replaced) {
+  // replaces, or, with none, those of a new file. The group goes first, since changing it
+  // clears the set-id bits.
+  bool TakeModeOf(const struct stat* replaced) const {
     if (replaced == nullptr)
       return fchmod(fd_, NewFileMode()) == 0;
     struct stat own {};
@@ -94,19 +151,10 @@ class AsideFile {
     return fchmod(fd_, replaced->st_mode & 07777) == 0;
   }
 
-  // Writes the image whole and closes the file; true when both succeeded.
-  bool WriteAndClose(const std::string& image) {
-    const char* at = image.data();
-    std::size_t left = image.size();
-    while (left > 0) {
-      const ssize_t count = write(fd_, at, left);
-      if (count < 0 && errno == EINTR)
-        continue;
-      if (count <= 0)
-        return false;
-      at += count;
-      left -= static_cast<std::size_t>(count);
-    }
+  // Puts the bytes on the disk, so that a crash after the rename finds them there.
+  bool Flush() const { return fsync(fd_) == 0; }
+
+  bool Close() {
     const int fd = fd_;
     fd_ = -1;
     return close(fd) == 0;
@@ -127,6 +175,29 @@ class AsideFile {
   bool isCreated_ = false;
 };
 
+enum class AsideOutcome { kSaved, kFailed, kWriteInPlace };
+
+// Writes the image to a new file beside the name and renames it over the name; replaced is the
+// file there, or nullptr for a new name. The new file is gone again, and the signals no longer
+// wait, before an in-place write is asked for.
+AsideOutcome SaveAside(const std::string& name, const std::string& folder,
+                       const struct stat* replaced, const std::string& image) {
+  const HeldSignals held;
+  AsideFile aside(folder);
+  // Without its new file (no space, no free inode, a name too long, ...) the save keeps the old
+  // image; only a folder that takes no new file from this user has the image written in place.
+  if (!aside.IsCreated())
+    return aside.IsRefused() ? AsideOutcome::kWriteInPlace : AsideOutcome::kFailed;
+  if (!aside.Write(image))
+    return AsideOutcome::kFailed;
+  if (!aside.TakeModeOf(replaced))
+    return AsideOutcome::kWriteInPlace;
+  // A new name has no image to lose in a crash, so only a replacement waits for the disk.
+  if ((replaced != nullptr && !aside.Flush()) || !aside.Close())
+    return AsideOutcome::kFailed;
+  return aside.Replace(name) ? AsideOutcome::kSaved : AsideOutcome::kWriteInPlace;
+}
+
 bool SaveImage(const std::string& name, const std::string& image) {
   struct stat target {};
   const bool isFound = lstat(name.c_str(), &target) == 0;
@@ -138,16 +209,15 @@ bool SaveImage(const std::string& name, const std::string& image) {
     return WriteInPlace(name, image);
   if (isOwnFile && !IsWritable(name))
     return false;
-  AsideFile aside(folder);
-  // Without its new file (no space, no free inode, a name too long, ...) the save keeps the old
-  // image; only a folder that takes no new file from this user has the image written in place.
-  if (!aside.IsCreated())
-    return aside.IsRefused() && WriteInPlace(name, image);
-  if (!aside.TakeModeOf(isOwnFile ? &target : nullptr))
-    return WriteInPlace(name, image);
-  if (!aside.WriteAndClose(image))
-    return false;
-  return aside.Replace(name) || WriteInPlace(name, image);
+  switch (SaveAside(name, folder, isOwnFile ? &target : nullptr, image)) {
+    case AsideOutcome::kSaved:
+      return true;
+    case AsideOutcome::kFailed:
+      return false;
+    case AsideOutcome::kWriteInPlace:
+      break;
+  }
+  return WriteInPlace(name, image);
 }
 }  // namespace
 

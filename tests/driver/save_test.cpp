@@ -1,15 +1,21 @@
 // Saving the memory image, run as the operator runs it: the real asm16 in a fresh folder. The
-// operator's own image, or a new one, is replaced only once the new image is whole, keeping its
-// group and permission bits, and a save that fails for any reason leaves it as it was; every
-// other name (a symbolic link, another user's file, a file of several links, one with an ACL,
-// one over which the rename is refused) is written in place, as the system resolves it, so that
-// its owner, group, inode and ACLs stay. No other file of the folder is touched, and no file is
-// opened for a name that holds a NUL.
+// operator's own image, or a new one, is replaced only once the new image is whole (and, over an
+// image, on the disk), keeping its group and permission bits, set-id bits included; a save that
+// fails for any reason leaves it as it was, and a signal that asks the run to end waits until
+// the save is done. Every other name (a symbolic link, another user's file, a file of several
+// links, one with an ACL, a pipe, one over which the rename is refused) is written in place, as
+// the system resolves it, so that its owner, group, inode and ACLs stay; a pipe without a reader
+// fails at once. No other file of the folder is touched, and no file is opened for a name that
+// holds a NUL.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -34,6 +40,9 @@ const std::string kLongSource = HaltProgram(2000);
 const std::string kLongImage = HaltImage(2000);
 const std::string kOldImage = "v2.0 raw\n1234\nabcd\n";
 const std::string kSaveRun = SavingRunKeys("prog", "out");
+// A body whose image of 1.5 MB takes its save a while to write.
+const std::string kLargeSource = HaltProgram(300000);
+const std::string kLargeImage = HaltImage(300000);
 
 std::string WrittenLine(const std::string& name) {
   return "\n\nFile " + name + " is written.\n\n";
@@ -41,6 +50,15 @@ std::string WrittenLine(const std::string& name) {
 
 std::string FailedLine(const std::string& name) {
   return "\n\nFile " + name + " could not be written!\n\n";
+}
+
+// What a file holds, in words that a failure can show: the new image, the old one, or neither.
+std::string Holding(const std::string& bytes, const std::string& newImage) {
+  if (bytes == newImage)
+    return "the new image";
+  if (bytes == kOldImage)
+    return "the old image";
+  return std::to_string(bytes.size()) + " bytes of neither";
 }
 
 std::set<std::string> FileNames(const fs::path& folder) {
@@ -214,20 +232,32 @@ TEST(SaveImage, GivesTheImageThePermissionsItIsToHave) {
 
 // Only root can give a file to another user or to a group it is not in, so these run as root,
 // as CI runs them. Another user's image is written in place: owner, group, mode and inode stay.
-// The operator's own image keeps a group other than the operator's own.
+// The operator's own image keeps a group other than the operator's own; when the operator is
+// not in that group, a new file could not take it, so the image is written in place, unless the
+// folder has the set-group-id bit of that group and every new file there gets it.
 TEST(SaveImage, KeepsTheOwnerAndGroupOfTheImageItReplaces) {
   if (geteuid() != 0)
     GTEST_SKIP() << "only root gives a file to another user";
   const passwd* const nobody = getpwnam("nobody");
   ASSERT_NE(nullptr, nobody);
+  // No group has this number, so nobody is not in it.
+  constexpr gid_t kOtherGroup = 4242;
   struct Case {
     std::string name;
+    bool isUnprivileged;  // the operator is nobody, and the image and folder are nobody's
     uid_t owner;
+    gid_t group;  // of the image, and of the folder
+    mode_t folderMode;
     bool isSameInode;
   };
   const Case cases[] = {
-      {"another user's image", nobody->pw_uid, true},
-      {"an own image of another group", 0, false},
+      {"another user's image", false, nobody->pw_uid, nobody->pw_gid, 0755, true},
+      {"an own image of another group", false, 0, nobody->pw_gid, 0755, false},
+      {"an own image of a group that the operator is not in", true, nobody->pw_uid, kOtherGroup,
+       0755, true},
+      {"an own image of a group that the operator is not in, in a folder with the set-group-id "
+       "bit of that group",
+       true, nobody->pw_uid, kOtherGroup, 02755, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,13 +265,18 @@ TEST(SaveImage, KeepsTheOwnerAndGroupOfTheImageItReplaces) {
     const fs::path image = folder.work() / "out.hex";
     WriteFile(folder.work() / "prog.asm", kLongSource);
     WriteFile(image, kOldImage);
-    ASSERT_EQ(0, chown(image.c_str(), c.owner, nobody->pw_gid));
+    ASSERT_EQ(0, chown(image.c_str(), c.owner, c.group));
     ASSERT_EQ(0, chmod(image.c_str(), 0640));
+    ASSERT_EQ(0, chown(folder.work().c_str(), static_cast<uid_t>(-1), c.group));
+    ASSERT_EQ(0, chmod(folder.work().c_str(), c.folderMode));
     const struct stat before = StatOf(image);
-    ExpectCleanEnd(folder.Run(kSaveRun), WrittenLine("out.hex"));
+    RunOptions options;
+    options.isUnprivileged = c.isUnprivileged;
+    ExpectCleanEnd(folder.Run(kSaveRun, options), WrittenLine("out.hex"));
     const struct stat after = StatOf(image);
+    EXPECT_EQ(c.folderMode, StatOf(folder.work()).st_mode & 07777);
     EXPECT_EQ(c.owner, after.st_uid);
-    EXPECT_EQ(nobody->pw_gid, after.st_gid);
+    EXPECT_EQ(c.group, after.st_gid);
     EXPECT_EQ(0640U, after.st_mode & 07777);
     EXPECT_EQ(c.isSameInode, before.st_ino == after.st_ino);
     EXPECT_EQ(kLongImage, ReadFile(image));
@@ -387,21 +422,32 @@ TEST(SaveImage, WorksWithinThePermissionsItMeets) {
   }
 }
 // The replaced image's bits are copied exactly, not added to those of the new file (0600) nor
-// cut to the permission bits. Only root can save over an image without its owner's write bit.
+// cut to the permission bits, and set-id bits stay that a write by an owner who is not root
+// would clear. Only root can save over an image without its owner's write bit; the others run
+// as an unprivileged user where the tests run as root.
 TEST(SaveImage, KeepsEveryModeBitOfTheImageItReplaces) {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "only root writes an image whose owner may not write it";
-  for (const mode_t mode : {mode_t{0444}, mode_t{02640}}) {
-    SCOPED_TRACE(mode);
+  struct Case {
+    mode_t mode;
+    bool isUnprivileged;
+  };
+  const Case cases[] = {
+      {0444, false}, {02640, false}, {04755, true}, {02755, true}, {06750, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    if (!c.isUnprivileged && geteuid() != 0)
+      continue;
     const RunFolder folder;
     const fs::path image = folder.work() / "out.hex";
     WriteFile(folder.work() / "prog.asm", kLongSource);
     WriteFile(image, kOldImage);
-    ASSERT_EQ(0, chmod(image.c_str(), mode));
+    ASSERT_EQ(0, chmod(image.c_str(), c.mode));
     const ino_t inode = StatOf(image).st_ino;
-    ExpectCleanEnd(folder.Run(kSaveRun), WrittenLine("out.hex"));
-    EXPECT_EQ(mode, StatOf(image).st_mode & 07777);
-    // Replaced by a new file, which took the bits before its first byte.
+    RunOptions options;
+    options.isUnprivileged = c.isUnprivileged;
+    ExpectCleanEnd(folder.Run(kSaveRun, options), WrittenLine("out.hex"));
+    EXPECT_EQ(c.mode, StatOf(image).st_mode & 07777);
+    // Replaced by a new file, which took the bits after its last byte.
     EXPECT_NE(inode, StatOf(image).st_ino);
     EXPECT_EQ(kLongImage, ReadFile(image));
     EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
@@ -643,5 +689,158 @@ TEST(SaveImage, SavesUnderAFileSizeLimitThatCutsTheConsole) {
   EXPECT_EQ(wholeRun.transcript.substr(0, 8192), result.transcript);
   EXPECT_EQ(image, ReadFile(folder.work() / "out.hex"));
   EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
+}
+
+// A pipe named as the image is written in place, into the pipe, and only while a reader has it
+// open: without one the save fails at once instead of waiting for one for ever.
+TEST(SaveImage, NeverWaitsForTheReaderOfAPipe) {
+  {
+    SCOPED_TRACE("no reader");
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    ASSERT_EQ(0, mkfifo((folder.work() / "out.hex").c_str(), 0644));
+    ExpectCleanEnd(folder.Run(kSaveRun), FailedLine("out.hex"));
+    EXPECT_TRUE(S_ISFIFO(StatOf(folder.work() / "out.hex").st_mode));
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
+  }
+  {
+    SCOPED_TRACE("a reader");
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    const fs::path pipe = folder.work() / "out.hex";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0644));
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_LE(0, reader);
+    std::string received;
+    RunOptions options;
+    // Until the program has written and closed its end.
+    options.whileRunning = [&](pid_t run) {
+      std::array<char, 4096> chunk;
+      while (WaitForReadableOrEnd(reader, run)) {
+        const ssize_t count = read(reader, chunk.data(), chunk.size());
+        if (count > 0)
+          received.append(chunk.data(), static_cast<std::size_t>(count));
+        else if (count == 0 || errno != EAGAIN)
+          return;
+      }
+    };
+    ExpectCleanEnd(folder.Run(kSaveRun, options), WrittenLine("out.hex"));
+    close(reader);
+    EXPECT_EQ(kLongImage, received);
+    EXPECT_TRUE(S_ISFIFO(StatOf(pipe).st_mode));
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
+  }
+}
+
+// Sends the signal to the run as soon as a file whose name starts with the prefix appears in the
+// folder that the inotify descriptor watches; nothing when the run ends before.
+void SignalOnNewFile(int watch, const std::string& prefix, pid_t run, int signalNumber) {
+  alignas(inotify_event) std::array<char, 4096> events;
+  while (WaitForReadableOrEnd(watch, run)) {
+    const ssize_t count = read(watch, events.data(), events.size());
+    for (ssize_t at = 0; at < count;) {
+      const auto* const event = reinterpret_cast<const inotify_event*>(events.data() + at);
+      if (event->len > 0 && std::string(event->name).starts_with(prefix)) {
+        kill(run, signalNumber);
+        return;
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+// A signal that asks the run to end, sent the moment the new file of the save appears, ends it
+// only once the new image has taken the old one's place: nothing is left behind. The typed input
+// lacks the closing Enter, so the run waits there for the signal if it comes late.
+TEST(SaveImage, EndsByASignalOnlyOnceTheSaveIsDone) {
+  std::string keys = kSaveRun;
+  keys.pop_back();
+  for (const int signalNumber : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLargeSource);
+    WriteFile(folder.work() / "out.hex", kOldImage);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_LE(0, watch);
+    ASSERT_LE(0, inotify_add_watch(watch, folder.work().c_str(), IN_CREATE));
+    RunOptions options;
+    options.isOutputDiscarded = true;
+    options.whileRunning = [&](pid_t run) { SignalOnNewFile(watch, ".asm16-", run, signalNumber); };
+    const RunResult result = folder.Run(keys, options);
+    close(watch);
+    EXPECT_EQ(signalNumber, result.signal);
+    EXPECT_EQ("", result.errors);
+    EXPECT_EQ("the new image", Holding(ReadFile(folder.work() / "out.hex"), kLargeImage));
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
+  }
+}
+
+// The XFS request that shuts a file system down at once, as a crash does (XFS_IOC_GOINGDOWN of
+// <xfs/xfs_fs.h>), here with its log written first (XFS_FSOP_GOING_FLAGS_LOGFLUSH), as it is
+// every half minute: the rename of a save is on the disk then, and bytes that wait for the disk
+// are lost. A crash before the log reaches the disk loses the rename too, and with it nothing.
+constexpr unsigned long kXfsGoingDown = _IOR('X', 125, uint32_t);
+constexpr uint32_t kXfsLogFlush = 1;
+
+// Runs the program of the first word, looked for on the path and then in /usr/sbin, with the
+// others as its arguments, and waits for it; its exit status, or -1.
+int RunCommand(const std::vector<std::string>& words) {
+  std::vector<char*> arguments;
+  for (const std::string& word : words)
+    arguments.push_back(const_cast<char*>(word.c_str()));
+  arguments.push_back(nullptr);
+  const std::string inSbin = "/usr/sbin/" + words[0];
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(arguments[0], arguments.data());
+    execv(inSbin.c_str(), arguments.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    return -1;
+  return WEXITSTATUS(status);
+}
+
+// A save that replaces an image on XFS, where bytes wait long for the disk, and a crash right
+// after "is written": the name holds the new image whole once the file system is mounted again.
+TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
+  const RunFolder folder;
+  WriteFile(folder.work() / "prog.asm", kLargeSource);
+  const fs::path disk = folder.work() / "xfs.img";
+  WriteFile(disk, "");
+  // The smallest XFS that mkfs.xfs makes; the file takes room only where it is written.
+  fs::resize_file(disk, 320U << 20U);
+  ASSERT_EQ(0, RunCommand({"mkfs.xfs", "-q", disk.string()})) << "mkfs.xfs is in xfsprogs";
+  const fs::path mounted = folder.work() / "mnt";
+  std::string loopRefusal;
+  const std::string refusal = RunInMountNamespace([&] {
+    {
+      const LoopDevice loop(disk);
+      loopRefusal = loop.refusal();
+      if (!loopRefusal.empty())
+        return;
+      ASSERT_EQ("", loop.Mount(mounted, "xfs"));
+      WriteFile(mounted / "out.hex", kOldImage);
+      const int fileSystem = open(mounted.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ASSERT_LE(0, fileSystem);
+      ASSERT_EQ(0, syncfs(fileSystem));
+      ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out")), WrittenLine("mnt/out.hex"));
+      uint32_t flags = kXfsLogFlush;
+      ASSERT_EQ(0, ioctl(fileSystem, kXfsGoingDown, &flags)) << std::strerror(errno);
+      close(fileSystem);
+      ASSERT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
+    }
+    const LoopDevice loop(disk);
+    ASSERT_EQ("", loop.refusal());
+    ASSERT_EQ("", loop.Mount(mounted, "xfs"));
+    EXPECT_EQ("the new image", Holding(ReadFile(mounted / "out.hex"), kLargeImage));
+    EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
+    EXPECT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
+  });
+  if (!refusal.empty())
+    GTEST_SKIP() << refusal;
+  if (!loopRefusal.empty())
+    GTEST_SKIP() << loopRefusal;
 }
 }  // namespace

@@ -1,16 +1,19 @@
 // Runs the real asm16 of the build as an operator would: in a folder of its own, with typed
-// input, and optionally under limits (SIGXFSZ at its default), without a standard input, with
-// its console discarded or in a file, or as an unprivileged user. For the tests that look at a
-// whole run from outside.
+// input, within a time limit, with the signals that end a run at their default and none held,
+// and optionally under limits (SIGXFSZ at its default), without a standard input, with its
+// console discarded or in a file, as an unprivileged user, or watched from the test while it
+// runs. For the tests that look at a whole run from outside.
 #pragma once
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +22,10 @@
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "file_bytes.h"
 
@@ -58,6 +63,13 @@ struct RunOptions {
   // user otherwise.
   bool isUnprivileged = false;
   mode_t umask = 022;
+  // Seconds that the run may take before SIGALRM ends it, so that a run that waits for ever
+  // fails its test instead of holding it up.
+  unsigned timeLimit = 60;
+  // Called in the test's process, on a thread of its own, with the run's process id while the
+  // run goes on; standard input is then a pipe that gets the typed input and stays open until
+  // whileRunning returns, so that a run whose input lacks its last key cannot end before.
+  std::function<void(pid_t run)> whileRunning;
 };
 
 struct RunResult {
@@ -111,15 +123,33 @@ class RunFolder {
       setup.outputName = (root_ / "stdout.txt").string();
     if (setup.outputName.empty() && pipe(setup.transcript.data()) != 0)
       return {};
+    if (options.whileRunning && pipe(setup.typed.data()) != 0)
+      return {};
     const pid_t child = fork();
     if (child == 0)
       RunChild(setup);
+    // The test keeps the reading end of standard input open too, so that writing the typed
+    // input never meets a pipe without a reader.
+    std::thread watch;
+    if (options.whileRunning) {
+      watch = std::thread([&options, &input, &setup, child] {
+        if (child > 0) {
+          WriteAll(setup.typed[1], input);
+          options.whileRunning(child);
+        }
+        close(setup.typed[1]);
+      });
+    }
     RunResult result;
     if (setup.outputName.empty()) {
       close(setup.transcript[1]);
       if (child > 0)
         result.transcript = ReadAll(setup.transcript[0]);
       close(setup.transcript[0]);
+    }
+    if (watch.joinable()) {
+      watch.join();
+      close(setup.typed[0]);
     }
     int waitStatus = 0;
     if (child > 0 && waitpid(child, &waitStatus, 0) == child) {
@@ -147,10 +177,12 @@ class RunFolder {
     std::string workName;
     std::string outputName;                    // where standard output goes; empty: the pipe
     std::array<int, 2> transcript = {-1, -1};  // the pipe that the console goes through
+    std::array<int, 2> typed = {-1, -1};       // the pipe of standard input, with whileRunning
   };
 
-  // Gives work() and everything in it to that user, and copies the program into a folder that
-  // the user can reach whatever folder the build is in; returns the copy's name.
+  // Gives work() and everything in it to that user, and to the user's group all that is of the
+  // tests' own group (a group that a test gave a file stays); copies the program into a folder
+  // that the user can reach whatever folder the build is in; returns the copy's name.
   std::string CopyFor(uid_t uid, gid_t gid) const {
     namespace fs = std::filesystem;
     const fs::path bin = root_ / "bin";
@@ -163,10 +195,31 @@ class RunFolder {
     fs::permissions(root_, reachable, error);
     fs::permissions(bin, reachable, error);
     fs::permissions(bin / "asm16", reachable, error);
-    lchown(work().c_str(), uid, gid);
+    GiveTo(work(), uid, gid);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(work(), error))
-      lchown(entry.path().c_str(), uid, gid);
+      GiveTo(entry.path(), uid, gid);
     return (bin / "asm16").string();
+  }
+
+  // A new owner clears the set-id bits, so they are given back.
+  static void GiveTo(const std::filesystem::path& path, uid_t uid, gid_t gid) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0)
+      return;
+    lchown(path.c_str(), uid, status.st_gid == getegid() ? gid : static_cast<gid_t>(-1));
+    if (!S_ISLNK(status.st_mode))
+      chmod(path.c_str(), status.st_mode & 07777);
+  }
+
+  static void WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
+      if (count > 0)
+        done += static_cast<std::size_t>(count);
+      else if (errno != EINTR)
+        return;
+    }
   }
 
   static std::string ReadAll(int fd) {
@@ -194,6 +247,10 @@ class RunFolder {
     const RunOptions& options = setup.options;
     if (options.isInputClosed) {
       close(0);
+    } else if (options.whileRunning) {
+      close(setup.typed[1]);
+      dup2(setup.typed[0], 0);
+      close(setup.typed[0]);
     } else {
       const int input = open(setup.inputName.c_str(), O_RDONLY);
       dup2(input, 0);
@@ -213,8 +270,14 @@ class RunFolder {
     close(errors);
     if (chdir(setup.workName.c_str()) != 0)
       _exit(126);
-    // A write past a file-size limit ends a program that does not ignore the signal itself.
-    signal(SIGXFSZ, SIG_DFL);
+    // A write past a file-size limit ends a program that does not ignore the signal itself, and
+    // the signals that a test sends act as they do for an operator, whatever the tests inherited.
+    for (const int signalNumber : {SIGXFSZ, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM})
+      signal(signalNumber, SIG_DFL);
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+    sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+    alarm(options.timeLimit);
     SetLimit(RLIMIT_FSIZE, options.fileSizeLimit);
     SetLimit(RLIMIT_AS, options.memoryLimit);
     SetLimit(RLIMIT_STACK, options.stackLimit);
@@ -234,4 +297,18 @@ class RunFolder {
 // The run ended by itself with status 0 and said nothing on standard error.
 inline bool IsCleanEnd(const RunResult& result) {
   return result.status == 0 && result.signal == 0 && result.errors.empty();
+}
+
+// For whileRunning: waits until there is something to read from fd (or its writer is gone), or
+// until the run of that process id has ended; true for fd.
+inline bool WaitForReadableOrEnd(int fd, pid_t run) {
+  const int runFd = static_cast<int>(syscall(SYS_pidfd_open, run, 0));
+  std::array<pollfd, 2> waited = {pollfd{fd, POLLIN, 0}, pollfd{runFd, POLLIN, 0}};
+  int ready = 0;
+  do {
+    ready = poll(waited.data(), runFd >= 0 ? 2 : 1, -1);
+  } while (ready < 0 && errno == EINTR);
+  if (runFd >= 0)
+    close(runFd);
+  return ready > 0 && waited[0].revents != 0;
 }
