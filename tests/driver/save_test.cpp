@@ -40,9 +40,8 @@ const std::string kLongSource = HaltProgram(2000);
 const std::string kLongImage = HaltImage(2000);
 const std::string kOldImage = "v2.0 raw\n1234\nabcd\n";
 const std::string kSaveRun = SavingRunKeys("prog", "out");
-// A body whose image of 1.5 MB takes its save a while to write.
-const std::string kLargeSource = HaltProgram(300000);
-const std::string kLargeImage = HaltImage(300000);
+// The lines of a body whose image of 1.5 MB takes its save a while to write.
+constexpr int kLargeLines = 300000;
 
 std::string WrittenLine(const std::string& name) {
   return "\n\nFile " + name + " is written.\n\n";
@@ -758,7 +757,7 @@ TEST(SaveImage, EndsByASignalOnlyOnceTheSaveIsDone) {
   for (const int signalNumber : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(signalNumber));
     const RunFolder folder;
-    WriteFile(folder.work() / "prog.asm", kLargeSource);
+    WriteFile(folder.work() / "prog.asm", HaltProgram(kLargeLines));
     WriteFile(folder.work() / "out.hex", kOldImage);
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_LE(0, watch);
@@ -770,7 +769,8 @@ TEST(SaveImage, EndsByASignalOnlyOnceTheSaveIsDone) {
     close(watch);
     EXPECT_EQ(signalNumber, result.signal);
     EXPECT_EQ("", result.errors);
-    EXPECT_EQ("the new image", Holding(ReadFile(folder.work() / "out.hex"), kLargeImage));
+    EXPECT_EQ("the new image",
+              Holding(ReadFile(folder.work() / "out.hex"), HaltImage(kLargeLines)));
     EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
   }
 }
@@ -806,7 +806,7 @@ int RunCommand(const std::vector<std::string>& words) {
 // after "is written": the name holds the new image whole once the file system is mounted again.
 TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
   const RunFolder folder;
-  WriteFile(folder.work() / "prog.asm", kLargeSource);
+  WriteFile(folder.work() / "prog.asm", HaltProgram(kLargeLines));
   const fs::path disk = folder.work() / "xfs.img";
   WriteFile(disk, "");
   // The smallest XFS that mkfs.xfs makes; the file takes room only where it is written.
@@ -834,7 +834,7 @@ TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
     const LoopDevice loop(disk);
     ASSERT_EQ("", loop.refusal());
     ASSERT_EQ("", loop.Mount(mounted, "xfs"));
-    EXPECT_EQ("the new image", Holding(ReadFile(mounted / "out.hex"), kLargeImage));
+    EXPECT_EQ("the new image", Holding(ReadFile(mounted / "out.hex"), HaltImage(kLargeLines)));
     EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
     EXPECT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
   });
