@@ -38,14 +38,16 @@ inline std::string RunInMountNamespace(const std::function<void()>& body) {
   return refusal;
 }
 
-// Mounts a file system of that type and those options on the folder, which is made first;
-// "" when it is mounted, otherwise why not.
+// Mounts a file system of that type and those options on the folder, which is made first, from
+// the device named (none: a file system without a device, such as tmpfs); "" when it is
+// mounted, otherwise why not.
 inline std::string MountFileSystem(const std::filesystem::path& folder, const char* type,
-                                   const char* options) {
+                                   const char* options, const std::string& device = "") {
   std::error_code error;
   std::filesystem::create_directory(folder, error);
-  if (mount(type, folder.c_str(), type, 0, options) != 0)
-    return std::string("mount ") + type + ": " + std::strerror(errno);
+  const char* const source = device.empty() ? type : device.c_str();
+  if (mount(source, folder.c_str(), type, 0, options) != 0)
+    return std::string("mount ") + type + " from " + source + ": " + std::strerror(errno);
   return "";
 }
 
@@ -88,11 +90,7 @@ class LoopDevice {
 
   // Mounts its file system, of that type, on the folder, which is made first; "" when mounted.
   std::string Mount(const std::filesystem::path& folder, const char* type) const {
-    std::error_code error;
-    std::filesystem::create_directory(folder, error);
-    if (mount(path_.c_str(), folder.c_str(), type, 0, nullptr) != 0)
-      return std::string("mount ") + type + " from " + path_ + ": " + std::strerror(errno);
-    return "";
+    return MountFileSystem(folder, type, "", path_);
   }
 
  private:
