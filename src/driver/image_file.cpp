@@ -1,16 +1,18 @@
 // Saving the memory image. Where replacing the file changes nothing about it but its bytes (a
-// new name, or the operator's own regular file of one link and no access ACL, in a folder
-// without a default ACL), the image goes to a new file of a name of its own beside it, made with
-// no rights for others, which takes the file's group and permission bits after its last byte
-// (so that a write clears no set-id bit), is put on the disk when it replaces an image, and is
-// renamed over it only once it is whole and closed: a save that fails for any reason leaves the
-// old image as it was and nothing behind, and a crash right after it leaves one of the two
-// images whole. The signals that end a run from the terminal or by request wait while that new
-// file exists. Every other name (a symbolic link, another user's file, a file of several links,
-// a device, a pipe) is opened and written in place, as the system resolves it, so its owner,
-// group, inode and ACLs stay and the system's own checks on links in shared folders apply; so is
-// a name whose folder refuses this user a new file, and one whose new file cannot be set up or
-// renamed over it. No open waits for a reader at the other end of a pipe.
+// new name, or the operator's own regular file of one link and no extended attributes of its
+// own, such as an ACL, in a folder without a default ACL), the image goes to a new file of a name
+// of its own beside it, made with no rights for others, which takes the file's group before its
+// first byte and its permission bits after its last (so that a write clears no set-id bit), and
+// is renamed over it only once it is whole and on the disk; the folder is then put on the disk
+// too. A save that fails before the rename leaves the old image as it was and nothing behind,
+// and one that succeeds is on the disk, so a crash right after keeps it. Every signal that can
+// wait does while that new file exists. Every other name (a symbolic link, another user's file,
+// a file of several links, a device, a pipe) is opened and written in place, as the system
+// resolves it, and put on the disk, so its owner, group, inode and attributes stay and the
+// system's own checks on links in shared folders apply; so is a name whose folder refuses this
+// user a new file, and one whose new file cannot be set up or renamed over it. No open waits for
+// a reader at the other end of a pipe, and a reader that leaves early fails the save instead of
+// ending the run.
 #include "driver.h"
 
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -57,23 +60,70 @@ bool WriteAll(int fd, const std::string& image) {
   return true;
 }
 
+// Puts what was written through fd on the disk; true also for a file that has no disk to put
+// it on (a pipe, a device), which the system refuses to flush.
+bool FlushToDisk(int fd) {
+  return fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+// While it lives, a write to a pipe whose reader has gone fails (EPIPE) instead of ending the
+// run; at its end that signal acts as it did before.
+class IgnoredBrokenPipe {
+ public:
+  IgnoredBrokenPipe() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &earlier_);
+  }
+  ~IgnoredBrokenPipe() { sigaction(SIGPIPE, &earlier_, nullptr); }
+  IgnoredBrokenPipe(const IgnoredBrokenPipe&) = delete;
+  IgnoredBrokenPipe& operator=(const IgnoredBrokenPipe&) = delete;
+
+ private:
+  struct sigaction earlier_ {};
+};
+
 // Creates or empties the file of that name and writes the image into it; true when every byte
-// was written and the file closed.
+// was written, put on the disk where there is one, and the file closed.
 bool WriteInPlace(const std::string& name, const std::string& image) {
+  const IgnoredBrokenPipe ignored;
   const int fd = OpenWithoutWaiting(name, O_CREAT | O_TRUNC);
   if (fd < 0)
     return false;
-  const bool isWritten = WriteAll(fd, image);
+  const bool isWritten = WriteAll(fd, image) && FlushToDisk(fd);
   const bool isClosed = close(fd) == 0;
   return isWritten && isClosed;
 }
 
-// True when the file or folder certainly has no ACL of that kind; false when it has one or the
-// question cannot be answered.
-bool HasNoAcl(const std::string& path, const char* kind) {
-  if (getxattr(path.c_str(), kind, nullptr, 0) >= 0)
+// True when the folder certainly has no default ACL; false when it has one or the question
+// cannot be answered.
+bool HasNoDefaultAcl(const std::string& folder) {
+  if (getxattr(folder.c_str(), "system.posix_acl_default", nullptr, 0) >= 0)
     return false;
   return errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP;
+}
+
+// True when the file certainly has no extended attribute that a new file would not carry over,
+// an ACL among them; the system's security label, which every file gets where the system keeps
+// one, does not count. False when it has one or the question cannot be answered.
+bool HasNoOwnAttributes(const std::string& name) {
+  const ssize_t size = llistxattr(name.c_str(), nullptr, 0);
+  if (size < 0)
+    return errno == ENOTSUP || errno == EOPNOTSUPP;
+  std::string names(static_cast<std::size_t>(size), '\0');
+  const ssize_t listed = llistxattr(name.c_str(), names.data(), names.size());
+  if (listed < 0)
+    return false;
+  names.resize(static_cast<std::size_t>(listed));
+  // Each name ends in a NUL.
+  for (std::size_t at = 0; at < names.size();) {
+    const std::size_t end = std::min(names.find('\0', at), names.size());
+    if (names.compare(at, end - at, "security.selinux") != 0)
+      return false;
+    at = end + 1;
+  }
+  return true;
 }
 
 // True when the existing file of that name opens for writing; opening it to append changes
@@ -90,16 +140,13 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
-// While it lives, the signals that end a run from the terminal or by request (hangup,
-// interrupt, quit, terminate) wait; at its end the earlier mask comes back, and a signal that
-// came meanwhile ends the run then, as it would have.
+// While it lives, every signal that can wait does; at its end the earlier mask comes back, and
+// a signal that came meanwhile acts then, as it would have.
 class HeldSignals {
  public:
   HeldSignals() {
     sigset_t held;
-    sigemptyset(&held);
-    for (const int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
-      sigaddset(&held, signalNumber);
+    sigfillset(&held);
     sigprocmask(SIG_BLOCK, &held, &earlier_);
   }
   ~HeldSignals() { sigprocmask(SIG_SETMASK, &earlier_, nullptr); }
@@ -134,36 +181,47 @@ class AsideFile {
   // True when the file was not made only because the folder takes no new file from this user.
   bool IsRefused() const { return createError_ == EACCES || createError_ == EPERM; }
 
-  bool Write(const std::string& image) const { return WriteAll(fd_, image); }
-
-  // Gives the file the group and permission bits that it is to keep: those of the file that it
-  // replaces, or, with none, those of a new file. The group goes first, since changing it
-  // clears the set-id bits.
-  bool TakeModeOf(const struct stat* replaced) const {
+  // Gives the file the group of the file that it replaces, if it has another one.
+  bool TakeGroupOf(const struct stat* replaced) const {
     if (replaced == nullptr)
-      return fchmod(fd_, NewFileMode()) == 0;
+      return true;
     struct stat own {};
     if (fstat(fd_, &own) != 0)
       return false;
-    if (own.st_gid != replaced->st_gid &&
-        fchown(fd_, static_cast<uid_t>(-1), replaced->st_gid) != 0)
-      return false;
-    return fchmod(fd_, replaced->st_mode & 07777) == 0;
+    return own.st_gid == replaced->st_gid ||
+           fchown(fd_, static_cast<uid_t>(-1), replaced->st_gid) == 0;
   }
 
-  // Puts the bytes on the disk, so that a crash after the rename finds them there.
-  bool Flush() const { return fsync(fd_) == 0; }
+  bool Write(const std::string& image) const { return WriteAll(fd_, image); }
 
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
+  // Gives the file the permission bits of the file that it replaces, or, with none, those of a
+  // new file.
+  bool TakeModeOf(const struct stat* replaced) const {
+    return fchmod(fd_, replaced == nullptr ? NewFileMode() : replaced->st_mode & 07777) == 0;
   }
+
+  bool Flush() const { return FlushToDisk(fd_); }
 
   // Puts the file in the target's place.
   bool Replace(const std::string& target) {
     isCreated_ = rename(name_.c_str(), target.c_str()) != 0;
     return !isCreated_;
+  }
+
+  // Puts the folder's names on the disk, so that a crash finds the one that the rename gave. A
+  // folder that this user may not read is put there with the whole file system of the file.
+  bool FlushFolder(const std::string& folder) const {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+      return errno == EACCES && syncfs(fd_) == 0;
+    const bool isFlushed = FlushToDisk(fd);
+    return close(fd) == 0 && isFlushed;
+  }
+
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
   }
 
  private:
@@ -188,14 +246,22 @@ AsideOutcome SaveAside(const std::string& name, const std::string& folder,
   // image; only a folder that takes no new file from this user has the image written in place.
   if (!aside.IsCreated())
     return aside.IsRefused() ? AsideOutcome::kWriteInPlace : AsideOutcome::kFailed;
+  // The group comes before the first byte, so that a file that cannot take it has cost no room
+  // when the image goes in place instead; the permission bits come after the last, since a
+  // change of group, and a write by a user who is not root, clear the set-id bits.
+  if (!aside.TakeGroupOf(replaced))
+    return AsideOutcome::kWriteInPlace;
   if (!aside.Write(image))
     return AsideOutcome::kFailed;
   if (!aside.TakeModeOf(replaced))
     return AsideOutcome::kWriteInPlace;
-  // A new name has no image to lose in a crash, so only a replacement waits for the disk.
-  if ((replaced != nullptr && !aside.Flush()) || !aside.Close())
+  if (!aside.Flush())
     return AsideOutcome::kFailed;
-  return aside.Replace(name) ? AsideOutcome::kSaved : AsideOutcome::kWriteInPlace;
+  if (!aside.Replace(name))
+    return AsideOutcome::kWriteInPlace;
+  // The new image holds the name now, but until the folder is on the disk a crash could take
+  // the rename back; a save whose folder cannot be put there has failed.
+  return aside.FlushFolder(folder) && aside.Close() ? AsideOutcome::kSaved : AsideOutcome::kFailed;
 }
 
 bool SaveImage(const std::string& name, const std::string& image) {
@@ -203,9 +269,9 @@ bool SaveImage(const std::string& name, const std::string& image) {
   const bool isFound = lstat(name.c_str(), &target) == 0;
   const bool isAbsent = !isFound && errno == ENOENT;
   const bool isOwnFile = isFound && S_ISREG(target.st_mode) && target.st_nlink == 1 &&
-                         target.st_uid == geteuid() && HasNoAcl(name, "system.posix_acl_access");
+                         target.st_uid == geteuid() && HasNoOwnAttributes(name);
   const std::string folder = FolderOf(name);
-  if ((!isAbsent && !isOwnFile) || !HasNoAcl(folder, "system.posix_acl_default"))
+  if ((!isAbsent && !isOwnFile) || !HasNoDefaultAcl(folder))
     return WriteInPlace(name, image);
   if (isOwnFile && !IsWritable(name))
     return false;

@@ -1,12 +1,13 @@
 // Saving the memory image, run as the operator runs it: the real asm16 in a fresh folder. The
-// operator's own image, or a new one, is replaced only once the new image is whole (and, over an
-// image, on the disk), keeping its group and permission bits, set-id bits included; a save that
-// fails for any reason leaves it as it was, and a signal that asks the run to end waits until
-// the save is done. Every other name (a symbolic link, another user's file, a file of several
-// links, one with an ACL, a pipe, one over which the rename is refused) is written in place, as
-// the system resolves it, so that its owner, group, inode and ACLs stay; a pipe without a reader
-// fails at once. No other file of the folder is touched, and no file is opened for a name that
-// holds a NUL.
+// operator's own image, or a new one, is replaced only once the new image is whole and on the
+// disk, keeping its group and permission bits, set-id bits included; a save that fails for any
+// reason leaves it as it was, one that succeeds survives a crash right after, and a signal that
+// would end the run waits until the save is done. Every other name (a symbolic link, another
+// user's file, a file of several links, one with an ACL or another extended attribute, a pipe,
+// one over which the rename is refused) is written in place, as the system resolves it, so that
+// its owner, group, inode and attributes stay; a pipe without a reader fails at once, and one
+// whose reader leaves fails the save without ending the run. No other file of the folder is
+// touched, and no file is opened for a name that holds a NUL.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -179,7 +179,13 @@ TEST(SaveImage, WritesTheFileThatALinkNamesInPlace) {
     if (isSaved)
       imageFiles.insert("real.hex");
 
-    ExpectCleanEnd(folder.Run(kSaveRun), c.saveLine);
+    // A file that the save creates gets the mode of any new file.
+    RunOptions options;
+    options.umask = 027;
+    ExpectCleanEnd(folder.Run(kSaveRun, options), c.saveLine);
+    if (isSaved && !c.hasOldImage) {
+      EXPECT_EQ(0640U, StatOf(real).st_mode & 07777);
+    }
     for (const auto& [link, target] : c.links) {
       EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder.work() / link))) << link;
       EXPECT_EQ(target, fs::read_symlink(folder.work() / link).string());
@@ -248,10 +254,13 @@ TEST(SaveImage, KeepsTheOwnerAndGroupOfTheImageItReplaces) {
     gid_t group;  // of the image, and of the folder
     mode_t folderMode;
     bool isSameInode;
+    mode_t mode = 0640;  // of the image
   };
   const Case cases[] = {
       {"another user's image", false, nobody->pw_uid, nobody->pw_gid, 0755, true},
       {"an own image of another group", false, 0, nobody->pw_gid, 0755, false},
+      // A change of group clears the set-id bits, so it must come before the mode.
+      {"an own set-id image of another group", false, 0, kOtherGroup, 0755, false, 06755},
       {"an own image of a group that the operator is not in", true, nobody->pw_uid, kOtherGroup,
        0755, true},
       {"an own image of a group that the operator is not in, in a folder with the set-group-id "
@@ -265,7 +274,7 @@ TEST(SaveImage, KeepsTheOwnerAndGroupOfTheImageItReplaces) {
     WriteFile(folder.work() / "prog.asm", kLongSource);
     WriteFile(image, kOldImage);
     ASSERT_EQ(0, chown(image.c_str(), c.owner, c.group));
-    ASSERT_EQ(0, chmod(image.c_str(), 0640));
+    ASSERT_EQ(0, chmod(image.c_str(), c.mode));
     ASSERT_EQ(0, chown(folder.work().c_str(), static_cast<uid_t>(-1), c.group));
     ASSERT_EQ(0, chmod(folder.work().c_str(), c.folderMode));
     const struct stat before = StatOf(image);
@@ -276,7 +285,7 @@ TEST(SaveImage, KeepsTheOwnerAndGroupOfTheImageItReplaces) {
     EXPECT_EQ(c.folderMode, StatOf(folder.work()).st_mode & 07777);
     EXPECT_EQ(c.owner, after.st_uid);
     EXPECT_EQ(c.group, after.st_gid);
-    EXPECT_EQ(0640U, after.st_mode & 07777);
+    EXPECT_EQ(c.mode, after.st_mode & 07777);
     EXPECT_EQ(c.isSameInode, before.st_ino == after.st_ino);
     EXPECT_EQ(kLongImage, ReadFile(image));
     EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
@@ -284,11 +293,11 @@ TEST(SaveImage, KeepsTheOwnerAndGroupOfTheImageItReplaces) {
 }
 
 // A rename would part the names of the file, so it is written in place: every name shows the
-// new image.
+// new image, and nothing of the longer old one is left after it.
 TEST(SaveImage, WritesAFileOfSeveralHardLinksInPlace) {
   const RunFolder folder;
   WriteFile(folder.work() / "prog.asm", kLongSource);
-  WriteFile(folder.work() / "out.hex", kOldImage);
+  WriteFile(folder.work() / "out.hex", CyclingText(3 * kLongImage.size()));
   fs::create_hard_link(folder.work() / "out.hex", folder.work() / "other.hex");
   ExpectCleanEnd(folder.Run(kSaveRun), WrittenLine("out.hex"));
   EXPECT_EQ(kLongImage, ReadFile(folder.work() / "out.hex"));
@@ -321,23 +330,37 @@ std::string AttributeOf(const fs::path& name, const char* attribute) {
   return size < 0 ? std::string() : std::string(value.data(), static_cast<std::size_t>(size));
 }
 
-// A replacement would not carry an ACL over, nor would a new file made aside and set up by hand
-// get what a folder's default ACL gives: both are written in place.
-TEST(SaveImage, WritesInPlaceWhereAnAclIs) {
+// A replacement would not carry an ACL or another extended attribute over, nor would a new file
+// made aside and set up by hand get what a folder's default ACL gives: both are written in
+// place. The system's security label, which a new file gets of its own, does not count.
+TEST(SaveImage, WritesInPlaceWhereAnAclOrAttributeIs) {
   const std::string acl = AclOf(65534);
-  {
-    SCOPED_TRACE("an image with an access ACL");
+  struct Case {
+    const char* attribute;
+    std::string value;
+    bool isInPlace;
+  };
+  const Case cases[] = {
+      {"system.posix_acl_access", acl, true},
+      {"user.note", "kept", true},
+      {"security.selinux", "unconfined_u:object_r:user_home_t:s0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
     const RunFolder folder;
     const fs::path image = folder.work() / "out.hex";
     WriteFile(folder.work() / "prog.asm", kLongSource);
     WriteFile(image, kOldImage);
-    if (setxattr(image.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
-      GTEST_SKIP() << "this file system keeps no ACLs";
+    if (setxattr(image.c_str(), c.attribute, c.value.data(), c.value.size(), 0) != 0)
+      GTEST_SKIP() << "this file system keeps no " << c.attribute;
     const struct stat before = StatOf(image);
     ExpectCleanEnd(folder.Run(kSaveRun), WrittenLine("out.hex"));
-    EXPECT_EQ(before.st_ino, StatOf(image).st_ino);
-    EXPECT_EQ(acl, AttributeOf(image, "system.posix_acl_access"));
+    EXPECT_EQ(c.isInPlace, before.st_ino == StatOf(image).st_ino);
+    if (c.isInPlace) {
+      EXPECT_EQ(c.value, AttributeOf(image, c.attribute));
+    }
     EXPECT_EQ(kLongImage, ReadFile(image));
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
   }
   {
     SCOPED_TRACE("a new image in a folder with a default ACL");
@@ -392,27 +415,32 @@ TEST(SaveImage, OpensNoFileForANameHoldingANul) {
 }
 
 // Permissions do not bind root, so the program runs as an unprivileged user here. A folder that
-// takes no new file has the image written in place; an image that cannot be written stays as it
-// was, and so does every other file.
+// takes no new file has the image written in place; one that cannot be read still has the image
+// saved there, and on the disk; an image that cannot be written stays as it was, and so does
+// every other file.
 TEST(SaveImage, WorksWithinThePermissionsItMeets) {
+  constexpr fs::perms kWrite =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  constexpr fs::perms kRead =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   struct Case {
     std::string name;
-    std::string protectedName;  // loses its write permissions before the run
+    std::string protectedName;  // loses those permissions before the run
+    fs::perms removed;
     std::string saveLine;
     std::string image;
   };
   const Case cases[] = {
-      {"a folder that takes no new file", ".", WrittenLine("out.hex"), kLongImage},
-      {"an image that cannot be written", "out.hex", FailedLine("out.hex"), kOldImage},
+      {"a folder that takes no new file", ".", kWrite, WrittenLine("out.hex"), kLongImage},
+      {"a folder that cannot be read", ".", kRead, WrittenLine("out.hex"), kLongImage},
+      {"an image that cannot be written", "out.hex", kWrite, FailedLine("out.hex"), kOldImage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const RunFolder folder;
     WriteFile(folder.work() / "prog.asm", kLongSource);
     WriteFile(folder.work() / "out.hex", kOldImage);
-    fs::permissions(folder.work() / c.protectedName,
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    fs::permissions(folder.work() / c.protectedName, c.removed, fs::perm_options::remove);
     RunOptions options;
     options.isUnprivileged = true;
     ExpectCleanEnd(folder.Run(kSaveRun, options), c.saveLine);
@@ -420,6 +448,7 @@ TEST(SaveImage, WorksWithinThePermissionsItMeets) {
     EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
   }
 }
+
 // The replaced image's bits are copied exactly, not added to those of the new file (0600) nor
 // cut to the permission bits, and set-id bits stay that a write by an owner who is not root
 // would clear. Only root can save over an image without its owner's write bit; the others run
@@ -646,6 +675,113 @@ TEST(SaveImage, WritesAsideOnAFileSystemWithoutAcls) {
   }
 }
 
+// Fills the file system of that file, made first, up to its last free byte.
+void FillFileSystem(const fs::path& filler) {
+  const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const std::string chunk(65536, 'f');
+  while (fd >= 0 && write(fd, chunk.data(), chunk.size()) > 0) {
+  }
+  close(fd);
+}
+
+// A disk that takes no more bytes although its file system has room, as a thin volume out of
+// space: an ext4 file system on a loop device whose image lies on a tmpfs that is then filled.
+// No save there is written, and once the disk has room again the old image is whole and nothing
+// else is there. A save through a link has emptied the file that it names before it fails.
+TEST(SaveImage, FailsWhereTheDiskCannotTakeTheImage) {
+  struct Case {
+    std::string name;
+    bool hasOldImage;
+    bool isLink;  // out.hex is a link to real.hex, which holds the old image
+    std::set<std::string> files;
+  };
+  const Case cases[] = {
+      {"a new image", false, false, {"lost+found"}},
+      {"over an image", true, false, {"lost+found", "out.hex"}},
+      {"in place, through a link", true, true, {"lost+found", "out.hex", "real.hex"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    const fs::path backing = folder.work() / "backing";
+    const fs::path disk = backing / "ext4.img";
+    const fs::path mounted = folder.work() / "mnt";
+    std::string loopRefusal;
+    const std::string refusal = RunInMountNamespace([&] {
+      ASSERT_EQ("", MountFileSystem(backing, "tmpfs", "size=8m"));
+      WriteFile(disk, "");
+      fs::resize_file(disk, 32U << 20U);
+      ASSERT_EQ(0, RunCommand({"mkfs.ext4", "-q", "-F", disk.string()}))
+          << "mkfs.ext4 is in e2fsprogs";
+      {
+        const LoopDevice loop(disk);
+        loopRefusal = loop.refusal();
+        if (!loopRefusal.empty())
+          return;
+        ASSERT_EQ("", loop.Mount(mounted, "ext4"));
+        if (c.hasOldImage)
+          WriteFile(mounted / (c.isLink ? "real.hex" : "out.hex"), kOldImage);
+        if (c.isLink)
+          fs::create_symlink("real.hex", mounted / "out.hex");
+        sync();
+        FillFileSystem(backing / "filler");
+        ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out")), FailedLine("mnt/out.hex"));
+        ASSERT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
+      }
+      fs::remove(backing / "filler");
+      const LoopDevice loop(disk);
+      ASSERT_EQ("", loop.refusal());
+      ASSERT_EQ("", loop.Mount(mounted, "ext4"));
+      EXPECT_EQ(c.files, FileNames(mounted));
+      if (c.isLink) {
+        EXPECT_EQ("real.hex", fs::read_symlink(mounted / "out.hex").string());
+      } else if (c.hasOldImage) {
+        EXPECT_EQ(kOldImage, ReadFile(mounted / "out.hex"));
+      }
+      EXPECT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
+    });
+    if (!refusal.empty())
+      GTEST_SKIP() << refusal;
+    if (!loopRefusal.empty())
+      GTEST_SKIP() << loopRefusal;
+  }
+}
+
+// The operator's own file of a group that the operator is not in cannot be replaced by a new
+// file of that group, so it is written in place at once: on a disk with room for only one image
+// the save needs no room for a second.
+TEST(SaveImage, WritesAnOwnFileOfAForeignGroupInPlaceAtOnce) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root gives a file to another user";
+  const passwd* const nobody = getpwnam("nobody");
+  ASSERT_NE(nullptr, nobody);
+  // No group has this number, so nobody is not in it.
+  constexpr gid_t kOtherGroup = 4242;
+  const RunFolder folder;
+  WriteFile(folder.work() / "prog.asm", kLongSource);
+  const fs::path mounted = folder.work() / "mnt";
+  const fs::path image = mounted / "out.hex";
+  const std::string refusal = RunInMountNamespace([&] {
+    // Three pages: the image of kLongSource fits there once.
+    ASSERT_EQ("", MountFileSystem(mounted, "tmpfs", "size=12k"));
+    WriteFile(image, kOldImage);
+    ASSERT_EQ(0, chown(image.c_str(), nobody->pw_uid, kOtherGroup));
+    ASSERT_EQ(0, chmod(image.c_str(), 0640));
+    const ino_t inode = StatOf(image).st_ino;
+    RunOptions options;
+    options.isUnprivileged = true;
+    ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out"), options),
+                   WrittenLine("mnt/out.hex"));
+    EXPECT_EQ("the new image", Holding(ReadFile(image), kLongImage));
+    EXPECT_EQ(inode, StatOf(image).st_ino);
+    EXPECT_EQ(kOtherGroup, StatOf(image).st_gid);
+    EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
+  });
+  if (!refusal.empty())
+    GTEST_SKIP() << refusal;
+}
+
 // A file mounted over the image's name cannot be renamed over (EBUSY): the image is written in
 // place, into the mounted file, and the file beneath the mount stays as it was.
 TEST(SaveImage, WritesInPlaceWhenTheRenameIsRefused) {
@@ -691,7 +827,8 @@ TEST(SaveImage, SavesUnderAFileSizeLimitThatCutsTheConsole) {
 }
 
 // A pipe named as the image is written in place, into the pipe, and only while a reader has it
-// open: without one the save fails at once instead of waiting for one for ever.
+// open: without one the save fails at once instead of waiting for one for ever, and a reader
+// that leaves early fails it without ending the run.
 TEST(SaveImage, NeverWaitsForTheReaderOfAPipe) {
   {
     SCOPED_TRACE("no reader");
@@ -702,30 +839,44 @@ TEST(SaveImage, NeverWaitsForTheReaderOfAPipe) {
     EXPECT_TRUE(S_ISFIFO(StatOf(folder.work() / "out.hex").st_mode));
     EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
   }
-  {
-    SCOPED_TRACE("a reader");
+  struct Case {
+    std::string name;
+    int lines;                // of the source's body
+    std::size_t readerTakes;  // bytes read before the reader leaves; 0: all there are
+    std::string saveLine;
+  };
+  const Case cases[] = {
+      {"a reader", 2000, 0, WrittenLine("out.hex")},
+      // Far more than the pipe holds, so most of it is written while the reader reads.
+      {"a reader of a large image", kLargeLines, 0, WrittenLine("out.hex")},
+      {"a reader that leaves early", kLargeLines, 100, FailedLine("out.hex")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const RunFolder folder;
-    WriteFile(folder.work() / "prog.asm", kLongSource);
+    WriteFile(folder.work() / "prog.asm", HaltProgram(c.lines));
     const fs::path pipe = folder.work() / "out.hex";
     ASSERT_EQ(0, mkfifo(pipe.c_str(), 0644));
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_LE(0, reader);
+    const std::size_t wanted = c.readerTakes > 0 ? c.readerTakes : std::string::npos;
     std::string received;
     RunOptions options;
-    // Until the program has written and closed its end.
+    // Until the program has written and closed its end, or the reader has all it wants.
     options.whileRunning = [&](pid_t run) {
-      std::array<char, 4096> chunk;
-      while (WaitForReadableOrEnd(reader, run)) {
-        const ssize_t count = read(reader, chunk.data(), chunk.size());
+      std::array<char, 65536> chunk;
+      while (received.size() < wanted && WaitForReadableOrEnd(reader, run)) {
+        const ssize_t count =
+            read(reader, chunk.data(), std::min(chunk.size(), wanted - received.size()));
         if (count > 0)
           received.append(chunk.data(), static_cast<std::size_t>(count));
         else if (count == 0 || errno != EAGAIN)
-          return;
+          break;
       }
+      close(reader);
     };
-    ExpectCleanEnd(folder.Run(kSaveRun, options), WrittenLine("out.hex"));
-    close(reader);
-    EXPECT_EQ(kLongImage, received);
+    ExpectCleanEnd(folder.Run(kSaveRun, options), c.saveLine);
+    EXPECT_TRUE(HaltImage(c.lines).substr(0, wanted) == received) << received.size() << " bytes";
     EXPECT_TRUE(S_ISFIFO(StatOf(pipe).st_mode));
     EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
   }
@@ -748,13 +899,13 @@ void SignalOnNewFile(int watch, const std::string& prefix, pid_t run, int signal
   }
 }
 
-// A signal that asks the run to end, sent the moment the new file of the save appears, ends it
-// only once the new image has taken the old one's place: nothing is left behind. The typed input
+// A signal that ends the run, sent the moment the new file of the save appears, ends it only
+// once the new image has taken the old one's place: nothing is left behind. The typed input
 // lacks the closing Enter, so the run waits there for the signal if it comes late.
 TEST(SaveImage, EndsByASignalOnlyOnceTheSaveIsDone) {
   std::string keys = kSaveRun;
   keys.pop_back();
-  for (const int signalNumber : {SIGTERM, SIGINT}) {
+  for (const int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGALRM, SIGPIPE}) {
     SCOPED_TRACE(strsignal(signalNumber));
     const RunFolder folder;
     WriteFile(folder.work() / "prog.asm", HaltProgram(kLargeLines));
@@ -776,71 +927,68 @@ TEST(SaveImage, EndsByASignalOnlyOnceTheSaveIsDone) {
 }
 
 // The XFS request that shuts a file system down at once, as a crash does (XFS_IOC_GOINGDOWN of
-// <xfs/xfs_fs.h>), here with its log written first (XFS_FSOP_GOING_FLAGS_LOGFLUSH), as it is
-// every half minute: the rename of a save is on the disk then, and bytes that wait for the disk
-// are lost. A crash before the log reaches the disk loses the rename too, and with it nothing.
+// <xfs/xfs_fs.h>), with its log written first (XFS_FSOP_GOING_FLAGS_LOGFLUSH), as it is every
+// half minute, or not (XFS_FSOP_GOING_FLAGS_NOLOGFLUSH): what waits for the disk then is lost.
 constexpr unsigned long kXfsGoingDown = _IOR('X', 125, uint32_t);
 constexpr uint32_t kXfsLogFlush = 1;
+constexpr uint32_t kXfsNoLogFlush = 2;
 
-// Runs the program of the first word, looked for on the path and then in /usr/sbin, with the
-// others as its arguments, and waits for it; its exit status, or -1.
-int RunCommand(const std::vector<std::string>& words) {
-  std::vector<char*> arguments;
-  for (const std::string& word : words)
-    arguments.push_back(const_cast<char*>(word.c_str()));
-  arguments.push_back(nullptr);
-  const std::string inSbin = "/usr/sbin/" + words[0];
-  const pid_t child = fork();
-  if (child == 0) {
-    execvp(arguments[0], arguments.data());
-    execv(inSbin.c_str(), arguments.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-    return -1;
-  return WEXITSTATUS(status);
-}
-
-// A save that replaces an image on XFS, where bytes wait long for the disk, and a crash right
-// after "is written": the name holds the new image whole once the file system is mounted again.
+// A save on XFS, where bytes and names wait long for the disk, and a crash right after "is
+// written": the name holds the new image whole once the file system is mounted again.
 TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
-  const RunFolder folder;
-  WriteFile(folder.work() / "prog.asm", HaltProgram(kLargeLines));
-  const fs::path disk = folder.work() / "xfs.img";
-  WriteFile(disk, "");
-  // The smallest XFS that mkfs.xfs makes; the file takes room only where it is written.
-  fs::resize_file(disk, 320U << 20U);
-  ASSERT_EQ(0, RunCommand({"mkfs.xfs", "-q", disk.string()})) << "mkfs.xfs is in xfsprogs";
-  const fs::path mounted = folder.work() / "mnt";
-  std::string loopRefusal;
-  const std::string refusal = RunInMountNamespace([&] {
-    {
+  struct Case {
+    std::string name;
+    bool hasOldImage;
+    uint32_t shutdown;  // how the crash goes
+  };
+  const Case cases[] = {
+      {"over an image, the log written", true, kXfsLogFlush},
+      {"over an image, the log lost", true, kXfsNoLogFlush},
+      {"a new image, the log lost", false, kXfsNoLogFlush},
+  };
+  const std::string image = HaltImage(kLargeLines);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", HaltProgram(kLargeLines));
+    const fs::path disk = folder.work() / "xfs.img";
+    WriteFile(disk, "");
+    // The smallest XFS that mkfs.xfs makes; the file takes room only where it is written.
+    fs::resize_file(disk, 320U << 20U);
+    ASSERT_EQ(0, RunCommand({"mkfs.xfs", "-q", disk.string()})) << "mkfs.xfs is in xfsprogs";
+    const fs::path mounted = folder.work() / "mnt";
+    std::string loopRefusal;
+    const std::string refusal = RunInMountNamespace([&] {
+      {
+        const LoopDevice loop(disk);
+        loopRefusal = loop.refusal();
+        if (!loopRefusal.empty())
+          return;
+        ASSERT_EQ("", loop.Mount(mounted, "xfs"));
+        if (c.hasOldImage)
+          WriteFile(mounted / "out.hex", kOldImage);
+        const int fileSystem = open(mounted.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_LE(0, fileSystem);
+        ASSERT_EQ(0, syncfs(fileSystem));
+        ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out")), WrittenLine("mnt/out.hex"));
+        uint32_t flags = c.shutdown;
+        ASSERT_EQ(0, ioctl(fileSystem, kXfsGoingDown, &flags)) << std::strerror(errno);
+        close(fileSystem);
+        ASSERT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
+      }
       const LoopDevice loop(disk);
-      loopRefusal = loop.refusal();
-      if (!loopRefusal.empty())
-        return;
+      ASSERT_EQ("", loop.refusal());
       ASSERT_EQ("", loop.Mount(mounted, "xfs"));
-      WriteFile(mounted / "out.hex", kOldImage);
-      const int fileSystem = open(mounted.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      ASSERT_LE(0, fileSystem);
-      ASSERT_EQ(0, syncfs(fileSystem));
-      ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out")), WrittenLine("mnt/out.hex"));
-      uint32_t flags = kXfsLogFlush;
-      ASSERT_EQ(0, ioctl(fileSystem, kXfsGoingDown, &flags)) << std::strerror(errno);
-      close(fileSystem);
-      ASSERT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
-    }
-    const LoopDevice loop(disk);
-    ASSERT_EQ("", loop.refusal());
-    ASSERT_EQ("", loop.Mount(mounted, "xfs"));
-    EXPECT_EQ("the new image", Holding(ReadFile(mounted / "out.hex"), HaltImage(kLargeLines)));
-    EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
-    EXPECT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
-  });
-  if (!refusal.empty())
-    GTEST_SKIP() << refusal;
-  if (!loopRefusal.empty())
-    GTEST_SKIP() << loopRefusal;
+      EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
+      if (fs::exists(mounted / "out.hex")) {
+        EXPECT_EQ("the new image", Holding(ReadFile(mounted / "out.hex"), image));
+      }
+      EXPECT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
+    });
+    if (!refusal.empty())
+      GTEST_SKIP() << refusal;
+    if (!loopRefusal.empty())
+      GTEST_SKIP() << loopRefusal;
+  }
 }
 }  // namespace

@@ -2,7 +2,8 @@
 // input, within a time limit, with the signals that end a run at their default and none held,
 // and optionally under limits (SIGXFSZ at its default), without a standard input, with its
 // console discarded or in a file, as an unprivileged user, or watched from the test while it
-// runs. For the tests that look at a whole run from outside.
+// runs. For the tests that look at a whole run from outside; the system tools that such a test
+// needs are run from here too.
 #pragma once
 
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "file_bytes.h"
 
@@ -272,7 +274,8 @@ class RunFolder {
       _exit(126);
     // A write past a file-size limit ends a program that does not ignore the signal itself, and
     // the signals that a test sends act as they do for an operator, whatever the tests inherited.
-    for (const int signalNumber : {SIGXFSZ, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM})
+    for (const int signalNumber :
+         {SIGXFSZ, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGPIPE})
       signal(signalNumber, SIG_DFL);
     sigset_t noSignals;
     sigemptyset(&noSignals);
@@ -281,6 +284,9 @@ class RunFolder {
     SetLimit(RLIMIT_FSIZE, options.fileSizeLimit);
     SetLimit(RLIMIT_AS, options.memoryLimit);
     SetLimit(RLIMIT_STACK, options.stackLimit);
+    // A signal that dumps a core (SIGQUIT) leaves no core file among the program's own files.
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     umask(options.umask);
     // The redirections are open already; then the groups, the group and the user go, in the
     // order that keeps the right to drop the next.
@@ -311,4 +317,24 @@ inline bool WaitForReadableOrEnd(int fd, pid_t run) {
   if (runFd >= 0)
     close(runFd);
   return ready > 0 && waited[0].revents != 0;
+}
+
+// Runs the system tool of the first word, looked for on the path and then in /usr/sbin, with the
+// others as its arguments, and waits for it; its exit status, or -1.
+inline int RunCommand(const std::vector<std::string>& words) {
+  std::vector<char*> arguments;
+  for (const std::string& word : words)
+    arguments.push_back(const_cast<char*>(word.c_str()));
+  arguments.push_back(nullptr);
+  const std::string inSbin = "/usr/sbin/" + words[0];
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(arguments[0], arguments.data());
+    execv(inSbin.c_str(), arguments.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    return -1;
+  return WEXITSTATUS(status);
 }
