@@ -235,6 +235,9 @@ TEST(SaveImage, GivesTheImageThePermissionsItIsToHave) {
   }
 }
 
+// No group has this number, so the user nobody is not in it.
+constexpr gid_t kOtherGroup = 4242;
+
 // Only root can give a file to another user or to a group it is not in, so these run as root,
 // as CI runs them. Another user's image is written in place: owner, group, mode and inode stay.
 // The operator's own image keeps a group other than the operator's own; when the operator is
@@ -245,8 +248,6 @@ TEST(SaveImage, KeepsTheOwnerAndGroupOfTheImageItReplaces) {
     GTEST_SKIP() << "only root gives a file to another user";
   const passwd* const nobody = getpwnam("nobody");
   ASSERT_NE(nullptr, nobody);
-  // No group has this number, so nobody is not in it.
-  constexpr gid_t kOtherGroup = 4242;
   struct Case {
     std::string name;
     bool isUnprivileged;  // the operator is nobody, and the image and folder are nobody's
@@ -675,6 +676,16 @@ TEST(SaveImage, WritesAsideOnAFileSystemWithoutAcls) {
   }
 }
 
+// Makes an image file of a disk of that many MiB, which takes room only where it is written, and
+// a file system on it with the tool of those words, given the image's name last; the tool's exit
+// status.
+int MakeDiskImage(const fs::path& disk, std::uintmax_t mebibytes, std::vector<std::string> tool) {
+  WriteFile(disk, "");
+  fs::resize_file(disk, mebibytes << 20U);
+  tool.push_back(disk.string());
+  return RunCommand(tool);
+}
+
 // Fills the file system of that file, made first, up to its last free byte.
 void FillFileSystem(const fs::path& filler) {
   const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -710,9 +721,7 @@ TEST(SaveImage, FailsWhereTheDiskCannotTakeTheImage) {
     std::string loopRefusal;
     const std::string refusal = RunInMountNamespace([&] {
       ASSERT_EQ("", MountFileSystem(backing, "tmpfs", "size=8m"));
-      WriteFile(disk, "");
-      fs::resize_file(disk, 32U << 20U);
-      ASSERT_EQ(0, RunCommand({"mkfs.ext4", "-q", "-F", disk.string()}))
+      ASSERT_EQ(0, MakeDiskImage(disk, 32, {"mkfs.ext4", "-q", "-F"}))
           << "mkfs.ext4 is in e2fsprogs";
       {
         const LoopDevice loop(disk);
@@ -756,8 +765,6 @@ TEST(SaveImage, WritesAnOwnFileOfAForeignGroupInPlaceAtOnce) {
     GTEST_SKIP() << "only root gives a file to another user";
   const passwd* const nobody = getpwnam("nobody");
   ASSERT_NE(nullptr, nobody);
-  // No group has this number, so nobody is not in it.
-  constexpr gid_t kOtherGroup = 4242;
   const RunFolder folder;
   WriteFile(folder.work() / "prog.asm", kLongSource);
   const fs::path mounted = folder.work() / "mnt";
@@ -952,10 +959,8 @@ TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
     const RunFolder folder;
     WriteFile(folder.work() / "prog.asm", HaltProgram(kLargeLines));
     const fs::path disk = folder.work() / "xfs.img";
-    WriteFile(disk, "");
-    // The smallest XFS that mkfs.xfs makes; the file takes room only where it is written.
-    fs::resize_file(disk, 320U << 20U);
-    ASSERT_EQ(0, RunCommand({"mkfs.xfs", "-q", disk.string()})) << "mkfs.xfs is in xfsprogs";
+    // The smallest XFS that mkfs.xfs makes.
+    ASSERT_EQ(0, MakeDiskImage(disk, 320, {"mkfs.xfs", "-q"})) << "mkfs.xfs is in xfsprogs";
     const fs::path mounted = folder.work() / "mnt";
     std::string loopRefusal;
     const std::string refusal = RunInMountNamespace([&] {
