@@ -946,12 +946,15 @@ TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
   struct Case {
     std::string name;
     bool hasOldImage;
-    uint32_t shutdown;  // how the crash goes
+    uint32_t shutdown;    // how the crash goes
+    bool isLink = false;  // out.hex is a link to images/real.hex, which does not exist yet
   };
   const Case cases[] = {
       {"over an image, the log written", true, kXfsLogFlush},
       {"over an image, the log lost", true, kXfsNoLogFlush},
       {"a new image, the log lost", false, kXfsNoLogFlush},
+      // Written in place, into a file that the save makes in another folder.
+      {"a new image through a link, the log lost", false, kXfsNoLogFlush, true},
   };
   const std::string image = HaltImage(kLargeLines);
   for (const Case& c : cases) {
@@ -972,6 +975,10 @@ TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
         ASSERT_EQ("", loop.Mount(mounted, "xfs"));
         if (c.hasOldImage)
           WriteFile(mounted / "out.hex", kOldImage);
+        if (c.isLink) {
+          fs::create_directory(mounted / "images");
+          fs::create_symlink("images/real.hex", mounted / "out.hex");
+        }
         const int fileSystem = open(mounted.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_LE(0, fileSystem);
         ASSERT_EQ(0, syncfs(fileSystem));
@@ -984,9 +991,14 @@ TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
       const LoopDevice loop(disk);
       ASSERT_EQ("", loop.refusal());
       ASSERT_EQ("", loop.Mount(mounted, "xfs"));
-      EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
-      if (fs::exists(mounted / "out.hex")) {
-        EXPECT_EQ("the new image", Holding(ReadFile(mounted / "out.hex"), image));
+      const fs::path saved = mounted / (c.isLink ? "images/real.hex" : "out.hex");
+      const std::set<std::string> files =
+          c.isLink ? std::set<std::string>{"out.hex", "images"} : std::set<std::string>{"out.hex"};
+      EXPECT_EQ(files, FileNames(mounted));
+      if (fs::exists(saved)) {
+        EXPECT_EQ("the new image", Holding(ReadFile(saved), image));
+      } else {
+        ADD_FAILURE() << saved << " is gone";
       }
       EXPECT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
     });
