@@ -20,9 +20,10 @@ std::string RunPasses(std::string sourceText);
 // one, and the file was closed. A new name, or the operator's own regular file of one link
 // without extended attributes of its own (ACLs among them), is replaced only by a whole image
 // that is on the disk: a save that fails for any reason leaves it as it was (unless its folder
-// takes no new file from this user), and every signal that can wait does until the save is
-// done. Every other name is written in place, as the system opens it, and a pipe only while a
-// program reads it; a reader that leaves early fails the save.
+// takes no new file from this user, or the disk fails to take the folder once the new image
+// has the name), and every signal that can wait does until the save is done. Every other name is
+// written in place, as the system opens it, and a pipe only while a program reads it; a reader that
+// leaves early fails the save.
 bool WriteImageFile(const std::string& name, const std::string& image);
 // The folder that a file of that name is in: "." for a name without a slash, "/" for a name
 // directly under the root folder.

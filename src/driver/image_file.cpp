@@ -3,20 +3,27 @@
 // own, such as an ACL, in a folder without a default ACL), the image goes to a new file of a name
 // of its own beside it, made with no rights for others, which takes the file's group before its
 // first byte and its permission bits after its last (so that a write clears no set-id bit), and
-// is renamed over it only once it is whole and on the disk; the folder is then put on the disk
-// too. A save that fails before the rename leaves the old image as it was and nothing behind,
-// and one that succeeds is on the disk, so a crash right after keeps it. Every signal that can
-// wait does while that new file exists. Every other name (a symbolic link, another user's file,
-// a file of several links, a device, a pipe) is opened and written in place, as the system
-// resolves it, and put on the disk, so its owner, group, inode and attributes stay and the
-// system's own checks on links in shared folders apply; so is a name whose folder refuses this
-// user a new file, and one whose new file cannot be set up or renamed over it. No open waits for
-// a reader at the other end of a pipe, and a reader that leaves early fails the save instead of
-// ending the run.
+// is renamed over it only once it is whole and on the disk; the folder, opened before the new
+// file is made, is then put on the disk too. A save that fails before the rename, the rename
+// itself included, leaves the old image as it was and nothing behind, and one that succeeds is
+// on the disk, so a crash right after keeps it. The one failure after the rename is a disk that
+// fails to take the folder: the save is reported as failed, and the name may hold the new image.
+// Every signal that can wait does while that new file exists; SIGKILL cannot, nor can the two
+// that the C library keeps for itself (32 and 33), which it takes out of any mask. Every other
+// name (a symbolic link, another user's file, a file of several links, a device, a pipe) is
+// opened and written in place, as the system resolves it, and put on the disk, so its owner,
+// group, inode and attributes stay (but for the capabilities, which the system drops at any
+// write) and the system's own checks on links in shared folders apply; so is a name whose
+// folder refuses this user a new file or gives up no name, and one whose new file cannot be set
+// up, or is refused the rename by a rule (a mount over the name, an immutable or append-only
+// file). No open waits for a reader at the other end of a pipe, and a reader that leaves early
+// fails the save instead of ending the run.
 #include "driver.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -157,6 +164,48 @@ class HeldSignals {
   sigset_t earlier_{};
 };
 
+// The target's folder, opened before its new file is made, so that once the new file has taken
+// the name nothing is left to fail but putting the folder on the disk. A folder that this user
+// may not read is put there with the whole file system of the new file.
+class FolderToFlush {
+ public:
+  explicit FolderToFlush(const std::string& folder)
+      : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+        isUnreadable_(fd_ < 0 && errno == EACCES) {}
+  ~FolderToFlush() {
+    if (fd_ >= 0)
+      close(fd_);
+  }
+  FolderToFlush(const FolderToFlush&) = delete;
+  FolderToFlush& operator=(const FolderToFlush&) = delete;
+
+  // False when the folder neither opened nor is merely unreadable: a save there cannot end on
+  // the disk.
+  bool IsReady() const { return fd_ >= 0 || isUnreadable_; }
+
+  // True when the folder takes new names but gives up none (the append-only attribute): a new
+  // file made there could neither take the target's place nor be removed again.
+  bool IsAppendOnly() const {
+    int flags = 0;
+    return fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+  }
+
+  // Puts the folder's names on the disk, so that a crash finds the one that the rename gave;
+  // fileFd is the new file, whose file system is flushed whole when the folder is unreadable.
+  bool Flush(int fileFd) {
+    if (fd_ < 0)
+      return syncfs(fileFd) == 0;
+    const bool isFlushed = FlushToDisk(fd_);
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0 && isFlushed;
+  }
+
+ private:
+  int fd_;
+  bool isUnreadable_;
+};
+
 // A new file in the target's folder, of a name that nobody can guess or hold in advance, made
 // and opened exclusively with no rights for others; files that others or earlier runs left
 // there are never touched. It is removed when it goes out of scope before it has taken the
@@ -202,21 +251,21 @@ class AsideFile {
 
   bool Flush() const { return FlushToDisk(fd_); }
 
-  // Puts the file in the target's place.
+  // Puts the file in the target's place; renameError_ says why it could not.
   bool Replace(const std::string& target) {
     isCreated_ = rename(name_.c_str(), target.c_str()) != 0;
+    renameError_ = isCreated_ ? errno : 0;
     return !isCreated_;
   }
 
-  // Puts the folder's names on the disk, so that a crash finds the one that the rename gave. A
-  // folder that this user may not read is put there with the whole file system of the file.
-  bool FlushFolder(const std::string& folder) const {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-      return errno == EACCES && syncfs(fd_) == 0;
-    const bool isFlushed = FlushToDisk(fd);
-    return close(fd) == 0 && isFlushed;
-  }
+  // True when the rename was refused by a rule about the name rather than failed: a mount over
+  // it (EBUSY), or a file or folder that the system keeps from being replaced (EPERM: the
+  // immutable or append-only attribute). Only these send the image in place; a rename that
+  // failed (a disk error, no room for the name, a quota, a file system now read-only, ...)
+  // fails the save, so that the old image stays.
+  bool IsRenameRefused() const { return renameError_ == EBUSY || renameError_ == EPERM; }
+
+  int Descriptor() const { return fd_; }
 
   bool Close() {
     const int fd = fd_;
@@ -229,6 +278,8 @@ class AsideFile {
   int fd_ = -1;
   // Why the file could not be made; 0 when it was.
   int createError_ = 0;
+  // Why the rename failed; 0 when it did not.
+  int renameError_ = 0;
   // The file exists under name_ and is still ours to remove.
   bool isCreated_ = false;
 };
@@ -241,6 +292,11 @@ enum class AsideOutcome { kSaved, kFailed, kWriteInPlace };
 AsideOutcome SaveAside(const std::string& name, const std::string& folder,
                        const struct stat* replaced, const std::string& image) {
   const HeldSignals held;
+  FolderToFlush folderToFlush(folder);
+  if (!folderToFlush.IsReady())
+    return AsideOutcome::kFailed;
+  if (folderToFlush.IsAppendOnly())
+    return AsideOutcome::kWriteInPlace;
   AsideFile aside(folder);
   // Without its new file (no space, no free inode, a name too long, ...) the save keeps the old
   // image; only a folder that takes no new file from this user has the image written in place.
@@ -258,10 +314,12 @@ AsideOutcome SaveAside(const std::string& name, const std::string& folder,
   if (!aside.Flush())
     return AsideOutcome::kFailed;
   if (!aside.Replace(name))
-    return AsideOutcome::kWriteInPlace;
+    return aside.IsRenameRefused() ? AsideOutcome::kWriteInPlace : AsideOutcome::kFailed;
   // The new image holds the name now, but until the folder is on the disk a crash could take
-  // the rename back; a save whose folder cannot be put there has failed.
-  return aside.FlushFolder(folder) && aside.Close() ? AsideOutcome::kSaved : AsideOutcome::kFailed;
+  // the rename back; a save whose folder the disk fails to take is reported as failed, though
+  // the name may keep the new image.
+  const bool isFlushed = folderToFlush.Flush(aside.Descriptor());
+  return aside.Close() && isFlushed ? AsideOutcome::kSaved : AsideOutcome::kFailed;
 }
 
 bool SaveImage(const std::string& name, const std::string& image) {
