@@ -2,6 +2,7 @@
 // of the memory image that ends it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,15 @@ std::string RunPasses(std::string sourceText);
 // written in place, as the system opens it, and a pipe only while a program reads it; a reader that
 // leaves early fails the save.
 bool WriteImageFile(const std::string& name, const std::string& image);
+
+// save_posix.cpp, save_windows.cpp
+// The save of WriteImageFile as the system makes it, for a name that a file can have; it may
+// throw std::bad_alloc.
+bool SaveImageFile(const std::string& name, const std::string& image);
+
+// file_name_posix.cpp, file_name_windows.cpp
+// The file that a name typed at a prompt names.
+std::filesystem::path FilePath(const std::string& name);
 // The folder that a file of that name is in: "." for a name without a slash, "/" for a name
 // directly under the root folder.
 std::string FolderOf(const std::string& name);

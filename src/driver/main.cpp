@@ -27,7 +27,7 @@ constexpr std::size_t kReadChunkSize = 65536;
 // The whole file as bytes, each carriage return that ends a line dropped; empty when it
 // cannot be read. Throws std::bad_alloc when its text cannot be held.
 std::string ReadWholeFile(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
+  std::ifstream file(FilePath(name), std::ios::binary);
   if (!file)
     return {};
   // read() turns a failing read (a folder opens, but cannot be read) into a stream state;
@@ -35,7 +35,7 @@ std::string ReadWholeFile(const std::string& name) {
   std::string raw;
   // Room for the whole file before it is read, by the line table's room policy.
   std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(name, sizeError);
+  const std::uintmax_t size = std::filesystem::file_size(FilePath(name), sizeError);
   if (!sizeError)
     ReserveSourceText(raw, size);
   const auto chunk = std::make_unique_for_overwrite<char[]>(kReadChunkSize);
@@ -90,7 +90,9 @@ void SaveImage(const std::string& image) {
 // A run whose memory runs out ends with status 1 and saves nothing.
 int main() try {
   // Under a file-size limit a write past it then fails, and is reported, instead of ending the run.
+#ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   std::ios::sync_with_stdio(false);
   std::cout << "Assembler for 16-bit ttl computer simulation.\n\n"
             << "Enter the name of .asm file to convert it into hex.\n\n"
