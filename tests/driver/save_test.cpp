@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -78,6 +79,29 @@ void ExpectCleanEnd(const RunResult& result, const std::string& saveLine) {
   EXPECT_TRUE(result.transcript.ends_with(saveLine + kClosingLine)) << result.transcript.substr(
       result.transcript.size() - std::min<std::size_t>(result.transcript.size(), 200));
 }
+
+// The words that run the program under strace with those words of its own, such as a system
+// call made to fail ("-e", "inject=rename:error=EIO"); strace's report goes nowhere. The leak
+// checker of a sanitized build cannot work under a tracer, so it is off there; every other
+// check stays.
+std::vector<std::string> UnderStrace(const std::vector<std::string>& words) {
+  const char* const sanitizerOptions = getenv("ASAN_OPTIONS");
+  std::string options = "ASAN_OPTIONS=";
+  if (sanitizerOptions != nullptr && *sanitizerOptions != '\0')
+    options += std::string(sanitizerOptions) + ":";
+  std::vector<std::string> command = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-E"};
+  command.push_back(options + "detect_leaks=0");
+  command.insert(command.end(), words.begin(), words.end());
+  return command;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kIsSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kIsSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kIsSanitized = false;
+#endif
 
 TEST(SaveImage, ReplacesAnImageOnlyWhenTheNewOneIsWhole) {
   struct Case {
@@ -650,30 +674,146 @@ TEST(SaveImage, KeepsTheOldImageOnAFullFileSystem) {
   }
 }
 
-// ramfs keeps no extended attributes at all, so it has no ACLs: the image is still written
-// aside there, and a save that fails keeps the old image.
-TEST(SaveImage, WritesAsideOnAFileSystemWithoutAcls) {
-  for (const LimitCase& c : WholeOrCutOff("mnt/out.hex")) {
+// The folder is opened before the new file is made, so a folder that does not open fails the
+// save while the old image is still there. With four descriptors the program loads and runs, and
+// at the save one is left: the folder takes it and the new file cannot be made. With the
+// folder's own open made to fail, under strace, descriptors are left for the new file, but none
+// is made.
+TEST(SaveImage, KeepsTheOldImageWhenTheFolderDoesNotOpen) {
+  struct Case {
+    std::string name;
+    bool hasOldImage;
+    std::size_t openFileLimit;
+    std::string openError;  // of the folder's open, under strace; "": it is not made to fail
+  };
+  const Case cases[] = {
+      {"too few descriptors, over an image", true, 4, ""},
+      {"too few descriptors, a new image", false, 4, ""},
+      {"the folder's open failing, over an image", true, 0, "EMFILE"},
+      {"the folder's open failing, a new image", false, 0, "ENOMEM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The sanitizers' runtime takes descriptors of its own (a pipe to look at memory), so under
+    // the sanitizers the program cannot run on one left.
+    if (kIsSanitized && c.openFileLimit > 0)
+      continue;
+    const RunFolder folder;
+    const fs::path images = folder.work() / "images";
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    fs::create_directory(images);
+    if (c.hasOldImage)
+      WriteFile(images / "out.hex", kOldImage);
+    RunOptions options;
+    options.openFileLimit = c.openFileLimit;
+    // Only the calls on the folder's own name, as the program gives it, are traced.
+    if (!c.openError.empty())
+      options.wrapper = UnderStrace({"--quiet=path-resolution", "-P", "images", "-e",
+                                     "trace=openat", "-e", "inject=openat:error=" + c.openError});
+    ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "images/out"), options),
+                   FailedLine("images/out.hex"));
+    std::set<std::string> files;
+    if (c.hasOldImage)
+      files.insert("out.hex");
+    EXPECT_EQ(files, FileNames(images));
+    if (c.hasOldImage) {
+      EXPECT_EQ("the old image", Holding(ReadFile(images / "out.hex"), kLongImage));
+    }
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "images"}), FileNames(folder.work()));
+  }
+}
+
+// A rename that fails, made to fail under strace, rather than refused by a rule: a disk error,
+// no room for the folder's new entry, a quota, a file system turned read-only, too many links.
+// The save fails: the old image stays whole, and the new file is gone.
+TEST(SaveImage, KeepsTheOldImageWhenTheRenameFails) {
+  struct Case {
+    std::string error;
+    bool hasOldImage;
+  };
+  const Case cases[] = {{"EIO", true},    {"ENOSPC", true}, {"EDQUOT", true}, {"EROFS", true},
+                        {"EMLINK", true}, {"EIO", false},   {"ENOSPC", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error + (c.hasOldImage ? ", over an image" : ", a new image"));
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    if (c.hasOldImage)
+      WriteFile(folder.work() / "out.hex", kOldImage);
+    RunOptions options;
+    options.wrapper = UnderStrace({"-e", "inject=rename,renameat,renameat2:error=" + c.error});
+    ExpectCleanEnd(folder.Run(kSaveRun, options), FailedLine("out.hex"));
+    std::set<std::string> files = {"prog.asm"};
+    if (c.hasOldImage)
+      files.insert("out.hex");
+    EXPECT_EQ(files, FileNames(folder.work()));
+    if (c.hasOldImage) {
+      EXPECT_EQ("the old image", Holding(ReadFile(folder.work() / "out.hex"), kLongImage));
+    }
+  }
+}
+
+// The disk fails to take the folder right after the rename, made to fail under strace: the
+// folder's flush (the second fsync; the first is the new file's) or, for a folder that the user
+// may not read, the flush of its whole file system. What the disk holds is not known, so the
+// save is reported as failed; the name holds one of the two images whole, and nothing else is
+// left.
+TEST(SaveImage, FailsWhenTheDiskFailsToTakeTheFolder) {
+  struct Case {
+    std::string name;
+    std::string injection;
+    bool isUnprivileged;
+    mode_t folderMode;
+  };
+  const Case cases[] = {
+      {"the folder's flush", "inject=fsync:error=EIO:when=2", false, 0755},
+      {"the file system's flush, for a folder that the user may not read",
+       "inject=syncfs:error=EIO", true, 0300},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const RunFolder folder;
     WriteFile(folder.work() / "prog.asm", kLongSource);
-    const fs::path mounted = folder.work() / "mnt";
-    const std::string refusal = RunInMountNamespace([&] {
-      ASSERT_EQ("", MountFileSystem(mounted, "ramfs", ""));
-      WriteFile(mounted / "out.hex", kOldImage);
-      ASSERT_GT(0, getxattr((mounted / "out.hex").c_str(), "system.posix_acl_access", nullptr, 0));
-      ASSERT_EQ(EOPNOTSUPP, errno);
-      const ino_t inode = StatOf(mounted / "out.hex").st_ino;
-      RunOptions options;
-      options.fileSizeLimit = c.fileSizeLimit;
-      ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out"), options), c.saveLine);
-      EXPECT_EQ(c.image, ReadFile(mounted / "out.hex"));
-      EXPECT_EQ(c.image == kOldImage, inode == StatOf(mounted / "out.hex").st_ino);
-      EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
-    });
-    if (!refusal.empty())
-      GTEST_SKIP() << refusal;
+    WriteFile(folder.work() / "out.hex", kOldImage);
+    ASSERT_EQ(0, chmod(folder.work().c_str(), c.folderMode));
+    RunOptions options;
+    options.isUnprivileged = c.isUnprivileged;
+    options.wrapper = UnderStrace({"-e", c.injection});
+    ExpectCleanEnd(folder.Run(kSaveRun, options), FailedLine("out.hex"));
+    const std::string held = Holding(ReadFile(folder.work() / "out.hex"), kLongImage);
+    EXPECT_TRUE(held == "the new image" || held == "the old image") << held;
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
   }
+}
+
+// ramfs keeps no extended attributes at all, so it has no ACLs: the image is still written
+// aside there, and a save that fails keeps the old image. ramfs lists no attributes of a file;
+// a file system that refuses to list them (EOPNOTSUPP, made so under strace) has none either.
+TEST(SaveImage, WritesAsideOnAFileSystemWithoutAcls) {
+  for (const bool isListRefused : {false, true})
+    for (const LimitCase& c : WholeOrCutOff("mnt/out.hex")) {
+      SCOPED_TRACE(c.name + (isListRefused ? ", the list of attributes refused" : ""));
+      const RunFolder folder;
+      WriteFile(folder.work() / "prog.asm", kLongSource);
+      const fs::path mounted = folder.work() / "mnt";
+      const std::string refusal = RunInMountNamespace([&] {
+        ASSERT_EQ("", MountFileSystem(mounted, "ramfs", ""));
+        WriteFile(mounted / "out.hex", kOldImage);
+        ASSERT_GT(0,
+                  getxattr((mounted / "out.hex").c_str(), "system.posix_acl_access", nullptr, 0));
+        ASSERT_EQ(EOPNOTSUPP, errno);
+        const ino_t inode = StatOf(mounted / "out.hex").st_ino;
+        RunOptions options;
+        options.fileSizeLimit = c.fileSizeLimit;
+        if (isListRefused)
+          options.wrapper = UnderStrace({"-e", "inject=llistxattr:error=EOPNOTSUPP"});
+        ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out"), options), c.saveLine);
+        EXPECT_EQ(c.image, ReadFile(mounted / "out.hex"));
+        EXPECT_EQ(c.image == kOldImage, inode == StatOf(mounted / "out.hex").st_ino);
+        EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
+      });
+      if (!refusal.empty())
+        GTEST_SKIP() << refusal;
+    }
 }
 
 // Makes an image file of a disk of that many MiB, which takes room only where it is written, and
@@ -697,8 +837,9 @@ void FillFileSystem(const fs::path& filler) {
 
 // A disk that takes no more bytes although its file system has room, as a thin volume out of
 // space: an ext4 file system on a loop device whose image lies on a tmpfs that is then filled.
-// No save there is written, and once the disk has room again the old image is whole and nothing
-// else is there. A save through a link has emptied the file that it names before it fails.
+// No save there is written: right after it the name is as it was, and once the disk has room
+// again the old image is whole and nothing else is there. A save through a link has emptied the
+// file that it names before it fails.
 TEST(SaveImage, FailsWhereTheDiskCannotTakeTheImage) {
   struct Case {
     std::string name;
@@ -736,6 +877,15 @@ TEST(SaveImage, FailsWhereTheDiskCannotTakeTheImage) {
         sync();
         FillFileSystem(backing / "filler");
         ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out")), FailedLine("mnt/out.hex"));
+        // Right after the save too, while the system still holds what the run wrote: a new file
+        // whose flush failed never took the name. (Its own name may still show until the
+        // remount: ext4 turns read-only at a failed write and refuses its removal.)
+        if (!c.isLink) {
+          EXPECT_EQ(c.hasOldImage ? "the old image" : "no file",
+                    fs::exists(mounted / "out.hex")
+                        ? Holding(ReadFile(mounted / "out.hex"), kLongImage)
+                        : "no file");
+        }
         ASSERT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
       }
       fs::remove(backing / "filler");
@@ -941,13 +1091,16 @@ constexpr uint32_t kXfsLogFlush = 1;
 constexpr uint32_t kXfsNoLogFlush = 2;
 
 // A save on XFS, where bytes and names wait long for the disk, and a crash right after "is
-// written": the name holds the new image whole once the file system is mounted again.
+// written": the name holds the new image whole once the file system is mounted again. A folder
+// that the user may not read cannot be flushed by itself, so its whole file system is.
 TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
   struct Case {
     std::string name;
     bool hasOldImage;
-    uint32_t shutdown;    // how the crash goes
-    bool isLink = false;  // out.hex is a link to images/real.hex, which does not exist yet
+    uint32_t shutdown;            // how the crash goes
+    bool isLink = false;          // out.hex is a link to images/real.hex, which does not exist yet
+    bool isUnprivileged = false;  // the run is nobody's, as are the files
+    mode_t folderMode = 0755;     // of the file system's top folder, where out.hex is
   };
   const Case cases[] = {
       {"over an image, the log written", true, kXfsLogFlush},
@@ -955,6 +1108,9 @@ TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
       {"a new image, the log lost", false, kXfsNoLogFlush},
       // Written in place, into a file that the save makes in another folder.
       {"a new image through a link, the log lost", false, kXfsNoLogFlush, true},
+      // A drop box: names can be made there and used, but not listed.
+      {"over an image in a folder that the user may not read, the log lost", true, kXfsNoLogFlush,
+       false, true, 0300},
   };
   const std::string image = HaltImage(kLargeLines);
   for (const Case& c : cases) {
@@ -979,10 +1135,14 @@ TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
           fs::create_directory(mounted / "images");
           fs::create_symlink("images/real.hex", mounted / "out.hex");
         }
+        ASSERT_EQ(0, chmod(mounted.c_str(), c.folderMode));
         const int fileSystem = open(mounted.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_LE(0, fileSystem);
         ASSERT_EQ(0, syncfs(fileSystem));
-        ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out")), WrittenLine("mnt/out.hex"));
+        RunOptions options;
+        options.isUnprivileged = c.isUnprivileged;
+        ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out"), options),
+                       WrittenLine("mnt/out.hex"));
         uint32_t flags = c.shutdown;
         ASSERT_EQ(0, ioctl(fileSystem, kXfsGoingDown, &flags)) << std::strerror(errno);
         close(fileSystem);
