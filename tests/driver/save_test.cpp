@@ -1,16 +1,18 @@
 // Saving the memory image, run as the operator runs it: the real asm16 in a fresh folder. The
-// operator's own image, or a new one, is replaced only once the new image is whole and on the
-// disk, keeping its group and permission bits, set-id bits included; a save that fails for any
-// reason leaves it as it was, one that succeeds survives a crash right after, and a signal that
-// would end the run waits until the save is done. Every other name (a symbolic link, another
-// user's file, a file of several links, one with an ACL or another extended attribute, a pipe,
-// one over which the rename is refused) is written in place, as the system resolves it, so that
-// its owner, group, inode and attributes stay; a pipe without a reader fails at once, and one
-// whose reader leaves fails the save without ending the run. No other file of the folder is
-// touched, and no file is opened for a name that holds a NUL.
+// operator's own image, or a new one, is replaced only once the new image is whole and on the disk,
+// keeping its group and permission bits, set-id bits included, which it has before it takes the
+// name; a save that fails for any reason leaves it as it was, one that succeeds survives a crash
+// right after, and a signal that would end the run waits until the save is done. Every other name
+// (a symbolic link, another user's file, a file of several links, one with an ACL or another
+// extended attribute, a pipe, one over which the rename is refused) is written in place, as the
+// system resolves it, so that its owner, group, inode and attributes stay; a pipe without a reader
+// fails at once, and one whose reader leaves fails the save without ending the run, while a console
+// whose reader leaves ends it after the save as it would without one. No other file of the folder
+// is touched, and no file is opened for a name that holds a NUL.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -959,6 +961,72 @@ TEST(SaveImage, WritesInPlaceWhenTheRenameIsRefused) {
             FileNames(folder.work()));
 }
 
+// Sets or clears that attribute (FS_APPEND_FL, FS_IMMUTABLE_FL) of a file or folder; false
+// when the file system or the user may not.
+bool SetAttributeFlag(const fs::path& name, int flag, bool isSet) {
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int flags = 0;
+  bool isDone = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = isSet ? flags | flag : flags & ~flag;
+  isDone = isDone && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0)
+    close(fd);
+  return isDone;
+}
+
+// An append-only folder takes new names but gives up none, so a new file made there could
+// neither take the image's place nor be removed again: the image is written in place at once,
+// and nothing is left. An immutable or append-only image cannot be replaced nor emptied: the
+// save fails, and the old image stays. Only root sets these attributes; they are taken off again
+// before the tmpfs goes.
+TEST(SaveImage, MeetsTheAttributesThatKeepAFileOrFolderAsItIs) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root sets the append-only and immutable attributes";
+  struct Case {
+    std::string name;
+    std::string flagged;  // in the tmpfs: "" for its top folder, where out.hex is
+    int flag;
+    bool hasOldImage;
+    std::string saveLine;
+    std::string image;  // what out.hex then holds
+  };
+  const Case cases[] = {
+      {"an append-only folder, over an image", "", FS_APPEND_FL, true, WrittenLine("mnt/out.hex"),
+       kLongImage},
+      {"an append-only folder, a new image", "", FS_APPEND_FL, false, WrittenLine("mnt/out.hex"),
+       kLongImage},
+      {"an immutable image", "out.hex", FS_IMMUTABLE_FL, true, FailedLine("mnt/out.hex"),
+       kOldImage},
+      // It opens to append, so a new file is made and refused the rename; it then goes, and the
+      // image cannot be written in place either.
+      {"an append-only image", "out.hex", FS_APPEND_FL, true, FailedLine("mnt/out.hex"), kOldImage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    const fs::path mounted = folder.work() / "mnt";
+    const fs::path image = mounted / "out.hex";
+    const std::string refusal = RunInMountNamespace([&] {
+      ASSERT_EQ("", MountFileSystem(mounted, "tmpfs", "size=1m"));
+      if (c.hasOldImage)
+        WriteFile(image, kOldImage);
+      const ino_t inode = c.hasOldImage ? StatOf(image).st_ino : 0;
+      ASSERT_TRUE(SetAttributeFlag(mounted / c.flagged, c.flag, true)) << std::strerror(errno);
+      const RunResult result = folder.Run(SavingRunKeys("prog", "mnt/out"));
+      EXPECT_TRUE(SetAttributeFlag(mounted / c.flagged, c.flag, false)) << std::strerror(errno);
+      ExpectCleanEnd(result, c.saveLine);
+      EXPECT_EQ(Holding(c.image, kLongImage), Holding(ReadFile(image), kLongImage));
+      if (c.hasOldImage) {
+        EXPECT_EQ(inode, StatOf(image).st_ino);
+      }
+      EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
+    });
+    if (!refusal.empty())
+      GTEST_SKIP() << refusal;
+  }
+}
+
 // A file-size limit that the console meets ends neither the run nor the save: the console
 // shows the run up to the limit, nothing more, and an image within the limit is saved.
 TEST(SaveImage, SavesUnderAFileSizeLimitThatCutsTheConsole) {
@@ -1039,6 +1107,55 @@ TEST(SaveImage, NeverWaitsForTheReaderOfAPipe) {
   }
 }
 
+// The console a pipe whose reader leaves at a prompt: the run ends by SIGPIPE at its next write
+// to the console, the closing text, after the save is done. An image written in place, with
+// that signal ignored meanwhile so that a pipe named as the image fails the save instead, gives
+// the signal back its default; the run then ends as one without a save does. The image is
+// small, so that its echo waits in the console's buffer until the closing text.
+TEST(SaveImage, EndsByABrokenConsoleAfterTheSaveAsWithoutOne) {
+  const std::string source = HaltProgram(3);
+  const std::string image = HaltImage(3);
+  struct Case {
+    std::string name;
+    std::string keys;
+    std::string prompt;     // at which the console's reader leaves
+    std::string laterKeys;  // the end of keys, typed once it has left
+    std::string savedName;  // where the image is then; "" for none
+  };
+  const Case cases[] = {
+      {"no save", RunKeys("prog", "n"), "\n\nSave .hex file?(y/n):\t", "n\n\n", ""},
+      {"an image written aside", kSaveRun, "\n\nEnter name of the output file:\t", "out\n\n",
+       "out.hex"},
+      {"an image written in place, through a link", kSaveRun,
+       "\n\nEnter name of the output file:\t", "out\n\n", "real.hex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", source);
+    std::set<std::string> files = {"prog.asm"};
+    if (c.savedName == "real.hex") {
+      fs::create_symlink("real.hex", folder.work() / "out.hex");
+      files.insert("out.hex");
+    }
+    if (!c.savedName.empty())
+      files.insert(c.savedName);
+    ASSERT_TRUE(c.keys.ends_with(c.laterKeys));
+    RunOptions options;
+    options.consoleLeavesAfter = c.prompt;
+    options.laterInput = c.laterKeys;
+    const RunResult result =
+        folder.Run(c.keys.substr(0, c.keys.size() - c.laterKeys.size()), options);
+    EXPECT_EQ(SIGPIPE, result.signal) << result.status;
+    EXPECT_EQ("", result.errors);
+    EXPECT_TRUE(result.transcript.ends_with(c.prompt));
+    if (!c.savedName.empty()) {
+      EXPECT_EQ(image, ReadFile(folder.work() / c.savedName));
+    }
+    EXPECT_EQ(files, FileNames(folder.work()));
+  }
+}
+
 // Sends the signal to the run as soon as a file whose name starts with the prefix appears in the
 // folder that the inotify descriptor watches; nothing when the run ends before.
 void SignalOnNewFile(int watch, const std::string& prefix, pid_t run, int signalNumber) {
@@ -1079,6 +1196,63 @@ TEST(SaveImage, EndsByASignalOnlyOnceTheSaveIsDone) {
     EXPECT_EQ("", result.errors);
     EXPECT_EQ("the new image",
               Holding(ReadFile(folder.work() / "out.hex"), HaltImage(kLargeLines)));
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
+  }
+}
+
+// The permission bits of the name in the folder that the inotify descriptor watches at the
+// moment a file is moved to that name; 0 when the run ends before.
+mode_t ModeWhenMovedTo(int watch, const fs::path& folder, const std::string& name, pid_t run) {
+  alignas(inotify_event) std::array<char, 4096> events;
+  while (WaitForReadableOrEnd(watch, run)) {
+    const ssize_t count = read(watch, events.data(), events.size());
+    for (ssize_t at = 0; at < count;) {
+      const auto* const event = reinterpret_cast<const inotify_event*>(events.data() + at);
+      if (event->len > 0 && name == event->name)
+        return StatOf(folder / name).st_mode & 07777;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return 0;
+}
+
+// The new file takes its permission bits before it takes the name: a reader of the folder that
+// looks at the name the moment the new image takes it sees the image's final mode, never the
+// 0600 of the file made aside. Under strace every change of mode waits a fifth of a second, so
+// that one made after the rename would be seen.
+TEST(SaveImage, GivesTheModeBeforeTheNewImageTakesTheName) {
+  struct Case {
+    std::string name;
+    bool hasOldImage;
+    mode_t oldMode;  // of the image replaced
+    mode_t mode;     // of the image saved, with the umask 022
+  };
+  const Case cases[] = {
+      {"an image of mode 0640", true, 0640, 0640},
+      {"a new image", false, 0, 0644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    if (c.hasOldImage) {
+      WriteFile(folder.work() / "out.hex", kOldImage);
+      ASSERT_EQ(0, chmod((folder.work() / "out.hex").c_str(), c.oldMode));
+    }
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_LE(0, watch);
+    ASSERT_LE(0, inotify_add_watch(watch, folder.work().c_str(), IN_MOVED_TO));
+    mode_t seen = 0;
+    RunOptions options;
+    options.wrapper = UnderStrace({"-e", "inject=chmod,fchmod,fchmodat:delay_enter=200000"});
+    options.whileRunning = [&](pid_t run) {
+      seen = ModeWhenMovedTo(watch, folder.work(), "out.hex", run);
+    };
+    ExpectCleanEnd(folder.Run(kSaveRun, options), WrittenLine("out.hex"));
+    close(watch);
+    EXPECT_EQ(c.mode, seen);
+    EXPECT_EQ(c.mode, StatOf(folder.work() / "out.hex").st_mode & 07777);
+    EXPECT_EQ(kLongImage, ReadFile(folder.work() / "out.hex"));
     EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
   }
 }
