@@ -1,16 +1,18 @@
 // Saving the memory image, run as the operator runs it: the real asm16 in a fresh folder. The
-// operator's own image, or a new one, is replaced only once the new image is whole and on the
-// disk, keeping its group and permission bits, set-id bits included; a save that fails for any
-// reason leaves it as it was, one that succeeds survives a crash right after, and a signal that
-// would end the run waits until the save is done. Every other name (a symbolic link, another
-// user's file, a file of several links, one with an ACL or another extended attribute, a pipe,
-// one over which the rename is refused) is written in place, as the system resolves it, so that
-// its owner, group, inode and attributes stay; a pipe without a reader fails at once, and one
-// whose reader leaves fails the save without ending the run. No other file of the folder is
-// touched, and no file is opened for a name that holds a NUL.
+// operator's own image, or a new one, is replaced only once the new image is whole and on the disk,
+// keeping its group and permission bits, set-id bits included, which it has before it takes the
+// name; a save that fails for any reason leaves it as it was, one that succeeds survives a crash
+// right after, and a signal that would end the run waits until the save is done. Every other name
+// (a symbolic link, another user's file, a file of several links, one with an ACL or another
+// extended attribute, a pipe, one over which the rename is refused) is written in place, as the
+// system resolves it, so that its owner, group, inode and attributes stay; a pipe without a reader
+// fails at once, and one whose reader leaves fails the save without ending the run, while a console
+// whose reader leaves ends it after the save as it would without one. No other file of the folder
+// is touched, and no file is opened for a name that holds a NUL.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -21,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -78,6 +81,29 @@ void ExpectCleanEnd(const RunResult& result, const std::string& saveLine) {
   EXPECT_TRUE(result.transcript.ends_with(saveLine + kClosingLine)) << result.transcript.substr(
       result.transcript.size() - std::min<std::size_t>(result.transcript.size(), 200));
 }
+
+// The words that run the program under strace with those words of its own, such as a system
+// call made to fail ("-e", "inject=rename:error=EIO"); strace's report goes nowhere. The leak
+// checker of a sanitized build cannot work under a tracer, so it is off there; every other
+// check stays.
+std::vector<std::string> UnderStrace(const std::vector<std::string>& words) {
+  const char* const sanitizerOptions = getenv("ASAN_OPTIONS");
+  std::string options = "ASAN_OPTIONS=";
+  if (sanitizerOptions != nullptr && *sanitizerOptions != '\0')
+    options += std::string(sanitizerOptions) + ":";
+  std::vector<std::string> command = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-E"};
+  command.push_back(options + "detect_leaks=0");
+  command.insert(command.end(), words.begin(), words.end());
+  return command;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kIsSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kIsSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kIsSanitized = false;
+#endif
 
 TEST(SaveImage, ReplacesAnImageOnlyWhenTheNewOneIsWhole) {
   struct Case {
@@ -650,30 +676,146 @@ TEST(SaveImage, KeepsTheOldImageOnAFullFileSystem) {
   }
 }
 
-// ramfs keeps no extended attributes at all, so it has no ACLs: the image is still written
-// aside there, and a save that fails keeps the old image.
-TEST(SaveImage, WritesAsideOnAFileSystemWithoutAcls) {
-  for (const LimitCase& c : WholeOrCutOff("mnt/out.hex")) {
+// The folder is opened before the new file is made, so a folder that does not open fails the
+// save while the old image is still there. With four descriptors the program loads and runs, and
+// at the save one is left: the folder takes it and the new file cannot be made. With the
+// folder's own open made to fail, under strace, descriptors are left for the new file, but none
+// is made.
+TEST(SaveImage, KeepsTheOldImageWhenTheFolderDoesNotOpen) {
+  struct Case {
+    std::string name;
+    bool hasOldImage;
+    std::size_t openFileLimit;
+    std::string openError;  // of the folder's open, under strace; "": it is not made to fail
+  };
+  const Case cases[] = {
+      {"too few descriptors, over an image", true, 4, ""},
+      {"too few descriptors, a new image", false, 4, ""},
+      {"the folder's open failing, over an image", true, 0, "EMFILE"},
+      {"the folder's open failing, a new image", false, 0, "ENOMEM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The sanitizers' runtime takes descriptors of its own (a pipe to look at memory), so under
+    // the sanitizers the program cannot run on one left.
+    if (kIsSanitized && c.openFileLimit > 0)
+      continue;
+    const RunFolder folder;
+    const fs::path images = folder.work() / "images";
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    fs::create_directory(images);
+    if (c.hasOldImage)
+      WriteFile(images / "out.hex", kOldImage);
+    RunOptions options;
+    options.openFileLimit = c.openFileLimit;
+    // Only the calls on the folder's own name, as the program gives it, are traced.
+    if (!c.openError.empty())
+      options.wrapper = UnderStrace({"--quiet=path-resolution", "-P", "images", "-e",
+                                     "trace=openat", "-e", "inject=openat:error=" + c.openError});
+    ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "images/out"), options),
+                   FailedLine("images/out.hex"));
+    std::set<std::string> files;
+    if (c.hasOldImage)
+      files.insert("out.hex");
+    EXPECT_EQ(files, FileNames(images));
+    if (c.hasOldImage) {
+      EXPECT_EQ("the old image", Holding(ReadFile(images / "out.hex"), kLongImage));
+    }
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "images"}), FileNames(folder.work()));
+  }
+}
+
+// A rename that fails, made to fail under strace, rather than refused by a rule: a disk error,
+// no room for the folder's new entry, a quota, a file system turned read-only, too many links.
+// The save fails: the old image stays whole, and the new file is gone.
+TEST(SaveImage, KeepsTheOldImageWhenTheRenameFails) {
+  struct Case {
+    std::string error;
+    bool hasOldImage;
+  };
+  const Case cases[] = {{"EIO", true},    {"ENOSPC", true}, {"EDQUOT", true}, {"EROFS", true},
+                        {"EMLINK", true}, {"EIO", false},   {"ENOSPC", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error + (c.hasOldImage ? ", over an image" : ", a new image"));
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    if (c.hasOldImage)
+      WriteFile(folder.work() / "out.hex", kOldImage);
+    RunOptions options;
+    options.wrapper = UnderStrace({"-e", "inject=rename,renameat,renameat2:error=" + c.error});
+    ExpectCleanEnd(folder.Run(kSaveRun, options), FailedLine("out.hex"));
+    std::set<std::string> files = {"prog.asm"};
+    if (c.hasOldImage)
+      files.insert("out.hex");
+    EXPECT_EQ(files, FileNames(folder.work()));
+    if (c.hasOldImage) {
+      EXPECT_EQ("the old image", Holding(ReadFile(folder.work() / "out.hex"), kLongImage));
+    }
+  }
+}
+
+// The disk fails to take the folder right after the rename, made to fail under strace: the
+// folder's flush (the second fsync; the first is the new file's) or, for a folder that the user
+// may not read, the flush of its whole file system. What the disk holds is not known, so the
+// save is reported as failed; the name holds one of the two images whole, and nothing else is
+// left.
+TEST(SaveImage, FailsWhenTheDiskFailsToTakeTheFolder) {
+  struct Case {
+    std::string name;
+    std::string injection;
+    bool isUnprivileged;
+    mode_t folderMode;
+  };
+  const Case cases[] = {
+      {"the folder's flush", "inject=fsync:error=EIO:when=2", false, 0755},
+      {"the file system's flush, for a folder that the user may not read",
+       "inject=syncfs:error=EIO", true, 0300},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const RunFolder folder;
     WriteFile(folder.work() / "prog.asm", kLongSource);
-    const fs::path mounted = folder.work() / "mnt";
-    const std::string refusal = RunInMountNamespace([&] {
-      ASSERT_EQ("", MountFileSystem(mounted, "ramfs", ""));
-      WriteFile(mounted / "out.hex", kOldImage);
-      ASSERT_GT(0, getxattr((mounted / "out.hex").c_str(), "system.posix_acl_access", nullptr, 0));
-      ASSERT_EQ(EOPNOTSUPP, errno);
-      const ino_t inode = StatOf(mounted / "out.hex").st_ino;
-      RunOptions options;
-      options.fileSizeLimit = c.fileSizeLimit;
-      ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out"), options), c.saveLine);
-      EXPECT_EQ(c.image, ReadFile(mounted / "out.hex"));
-      EXPECT_EQ(c.image == kOldImage, inode == StatOf(mounted / "out.hex").st_ino);
-      EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
-    });
-    if (!refusal.empty())
-      GTEST_SKIP() << refusal;
+    WriteFile(folder.work() / "out.hex", kOldImage);
+    ASSERT_EQ(0, chmod(folder.work().c_str(), c.folderMode));
+    RunOptions options;
+    options.isUnprivileged = c.isUnprivileged;
+    options.wrapper = UnderStrace({"-e", c.injection});
+    ExpectCleanEnd(folder.Run(kSaveRun, options), FailedLine("out.hex"));
+    const std::string held = Holding(ReadFile(folder.work() / "out.hex"), kLongImage);
+    EXPECT_TRUE(held == "the new image" || held == "the old image") << held;
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
   }
+}
+
+// ramfs keeps no extended attributes at all, so it has no ACLs: the image is still written
+// aside there, and a save that fails keeps the old image. ramfs lists no attributes of a file;
+// a file system that refuses to list them (EOPNOTSUPP, made so under strace) has none either.
+TEST(SaveImage, WritesAsideOnAFileSystemWithoutAcls) {
+  for (const bool isListRefused : {false, true})
+    for (const LimitCase& c : WholeOrCutOff("mnt/out.hex")) {
+      SCOPED_TRACE(c.name + (isListRefused ? ", the list of attributes refused" : ""));
+      const RunFolder folder;
+      WriteFile(folder.work() / "prog.asm", kLongSource);
+      const fs::path mounted = folder.work() / "mnt";
+      const std::string refusal = RunInMountNamespace([&] {
+        ASSERT_EQ("", MountFileSystem(mounted, "ramfs", ""));
+        WriteFile(mounted / "out.hex", kOldImage);
+        ASSERT_GT(0,
+                  getxattr((mounted / "out.hex").c_str(), "system.posix_acl_access", nullptr, 0));
+        ASSERT_EQ(EOPNOTSUPP, errno);
+        const ino_t inode = StatOf(mounted / "out.hex").st_ino;
+        RunOptions options;
+        options.fileSizeLimit = c.fileSizeLimit;
+        if (isListRefused)
+          options.wrapper = UnderStrace({"-e", "inject=llistxattr:error=EOPNOTSUPP"});
+        ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out"), options), c.saveLine);
+        EXPECT_EQ(c.image, ReadFile(mounted / "out.hex"));
+        EXPECT_EQ(c.image == kOldImage, inode == StatOf(mounted / "out.hex").st_ino);
+        EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
+      });
+      if (!refusal.empty())
+        GTEST_SKIP() << refusal;
+    }
 }
 
 // Makes an image file of a disk of that many MiB, which takes room only where it is written, and
@@ -697,8 +839,9 @@ void FillFileSystem(const fs::path& filler) {
 
 // A disk that takes no more bytes although its file system has room, as a thin volume out of
 // space: an ext4 file system on a loop device whose image lies on a tmpfs that is then filled.
-// No save there is written, and once the disk has room again the old image is whole and nothing
-// else is there. A save through a link has emptied the file that it names before it fails.
+// No save there is written: right after it the name is as it was, and once the disk has room
+// again the old image is whole and nothing else is there. A save through a link has emptied the
+// file that it names before it fails.
 TEST(SaveImage, FailsWhereTheDiskCannotTakeTheImage) {
   struct Case {
     std::string name;
@@ -736,6 +879,15 @@ TEST(SaveImage, FailsWhereTheDiskCannotTakeTheImage) {
         sync();
         FillFileSystem(backing / "filler");
         ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out")), FailedLine("mnt/out.hex"));
+        // Right after the save too, while the system still holds what the run wrote: a new file
+        // whose flush failed never took the name. (Its own name may still show until the
+        // remount: ext4 turns read-only at a failed write and refuses its removal.)
+        if (!c.isLink) {
+          EXPECT_EQ(c.hasOldImage ? "the old image" : "no file",
+                    fs::exists(mounted / "out.hex")
+                        ? Holding(ReadFile(mounted / "out.hex"), kLongImage)
+                        : "no file");
+        }
         ASSERT_EQ(0, umount2(mounted.c_str(), 0)) << std::strerror(errno);
       }
       fs::remove(backing / "filler");
@@ -807,6 +959,72 @@ TEST(SaveImage, WritesInPlaceWhenTheRenameIsRefused) {
   EXPECT_EQ(kOldImage, ReadFile(folder.work() / "out.hex"));
   EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex", "mounted.hex"}),
             FileNames(folder.work()));
+}
+
+// Sets or clears that attribute (FS_APPEND_FL, FS_IMMUTABLE_FL) of a file or folder; false
+// when the file system or the user may not.
+bool SetAttributeFlag(const fs::path& name, int flag, bool isSet) {
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int flags = 0;
+  bool isDone = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = isSet ? flags | flag : flags & ~flag;
+  isDone = isDone && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0)
+    close(fd);
+  return isDone;
+}
+
+// An append-only folder takes new names but gives up none, so a new file made there could
+// neither take the image's place nor be removed again: the image is written in place at once,
+// and nothing is left. An immutable or append-only image cannot be replaced nor emptied: the
+// save fails, and the old image stays. Only root sets these attributes; they are taken off again
+// before the tmpfs goes.
+TEST(SaveImage, MeetsTheAttributesThatKeepAFileOrFolderAsItIs) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root sets the append-only and immutable attributes";
+  struct Case {
+    std::string name;
+    std::string flagged;  // in the tmpfs: "" for its top folder, where out.hex is
+    int flag;
+    bool hasOldImage;
+    std::string saveLine;
+    std::string image;  // what out.hex then holds
+  };
+  const Case cases[] = {
+      {"an append-only folder, over an image", "", FS_APPEND_FL, true, WrittenLine("mnt/out.hex"),
+       kLongImage},
+      {"an append-only folder, a new image", "", FS_APPEND_FL, false, WrittenLine("mnt/out.hex"),
+       kLongImage},
+      {"an immutable image", "out.hex", FS_IMMUTABLE_FL, true, FailedLine("mnt/out.hex"),
+       kOldImage},
+      // It opens to append, so a new file is made and refused the rename; it then goes, and the
+      // image cannot be written in place either.
+      {"an append-only image", "out.hex", FS_APPEND_FL, true, FailedLine("mnt/out.hex"), kOldImage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    const fs::path mounted = folder.work() / "mnt";
+    const fs::path image = mounted / "out.hex";
+    const std::string refusal = RunInMountNamespace([&] {
+      ASSERT_EQ("", MountFileSystem(mounted, "tmpfs", "size=1m"));
+      if (c.hasOldImage)
+        WriteFile(image, kOldImage);
+      const ino_t inode = c.hasOldImage ? StatOf(image).st_ino : 0;
+      ASSERT_TRUE(SetAttributeFlag(mounted / c.flagged, c.flag, true)) << std::strerror(errno);
+      const RunResult result = folder.Run(SavingRunKeys("prog", "mnt/out"));
+      EXPECT_TRUE(SetAttributeFlag(mounted / c.flagged, c.flag, false)) << std::strerror(errno);
+      ExpectCleanEnd(result, c.saveLine);
+      EXPECT_EQ(Holding(c.image, kLongImage), Holding(ReadFile(image), kLongImage));
+      if (c.hasOldImage) {
+        EXPECT_EQ(inode, StatOf(image).st_ino);
+      }
+      EXPECT_EQ((std::set<std::string>{"out.hex"}), FileNames(mounted));
+    });
+    if (!refusal.empty())
+      GTEST_SKIP() << refusal;
+  }
 }
 
 // A file-size limit that the console meets ends neither the run nor the save: the console
@@ -889,6 +1107,55 @@ TEST(SaveImage, NeverWaitsForTheReaderOfAPipe) {
   }
 }
 
+// The console a pipe whose reader leaves at a prompt: the run ends by SIGPIPE at its next write
+// to the console, the closing text, after the save is done. An image written in place, with
+// that signal ignored meanwhile so that a pipe named as the image fails the save instead, gives
+// the signal back its default; the run then ends as one without a save does. The image is
+// small, so that its echo waits in the console's buffer until the closing text.
+TEST(SaveImage, EndsByABrokenConsoleAfterTheSaveAsWithoutOne) {
+  const std::string source = HaltProgram(3);
+  const std::string image = HaltImage(3);
+  struct Case {
+    std::string name;
+    std::string keys;
+    std::string prompt;     // at which the console's reader leaves
+    std::string laterKeys;  // the end of keys, typed once it has left
+    std::string savedName;  // where the image is then; "" for none
+  };
+  const Case cases[] = {
+      {"no save", RunKeys("prog", "n"), "\n\nSave .hex file?(y/n):\t", "n\n\n", ""},
+      {"an image written aside", kSaveRun, "\n\nEnter name of the output file:\t", "out\n\n",
+       "out.hex"},
+      {"an image written in place, through a link", kSaveRun,
+       "\n\nEnter name of the output file:\t", "out\n\n", "real.hex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", source);
+    std::set<std::string> files = {"prog.asm"};
+    if (c.savedName == "real.hex") {
+      fs::create_symlink("real.hex", folder.work() / "out.hex");
+      files.insert("out.hex");
+    }
+    if (!c.savedName.empty())
+      files.insert(c.savedName);
+    ASSERT_TRUE(c.keys.ends_with(c.laterKeys));
+    RunOptions options;
+    options.consoleLeavesAfter = c.prompt;
+    options.laterInput = c.laterKeys;
+    const RunResult result =
+        folder.Run(c.keys.substr(0, c.keys.size() - c.laterKeys.size()), options);
+    EXPECT_EQ(SIGPIPE, result.signal) << result.status;
+    EXPECT_EQ("", result.errors);
+    EXPECT_TRUE(result.transcript.ends_with(c.prompt));
+    if (!c.savedName.empty()) {
+      EXPECT_EQ(image, ReadFile(folder.work() / c.savedName));
+    }
+    EXPECT_EQ(files, FileNames(folder.work()));
+  }
+}
+
 // Sends the signal to the run as soon as a file whose name starts with the prefix appears in the
 // folder that the inotify descriptor watches; nothing when the run ends before.
 void SignalOnNewFile(int watch, const std::string& prefix, pid_t run, int signalNumber) {
@@ -933,6 +1200,63 @@ TEST(SaveImage, EndsByASignalOnlyOnceTheSaveIsDone) {
   }
 }
 
+// The permission bits of the name in the folder that the inotify descriptor watches at the
+// moment a file is moved to that name; 0 when the run ends before.
+mode_t ModeWhenMovedTo(int watch, const fs::path& folder, const std::string& name, pid_t run) {
+  alignas(inotify_event) std::array<char, 4096> events;
+  while (WaitForReadableOrEnd(watch, run)) {
+    const ssize_t count = read(watch, events.data(), events.size());
+    for (ssize_t at = 0; at < count;) {
+      const auto* const event = reinterpret_cast<const inotify_event*>(events.data() + at);
+      if (event->len > 0 && name == event->name)
+        return StatOf(folder / name).st_mode & 07777;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return 0;
+}
+
+// The new file takes its permission bits before it takes the name: a reader of the folder that
+// looks at the name the moment the new image takes it sees the image's final mode, never the
+// 0600 of the file made aside. Under strace every change of mode waits a fifth of a second, so
+// that one made after the rename would be seen.
+TEST(SaveImage, GivesTheModeBeforeTheNewImageTakesTheName) {
+  struct Case {
+    std::string name;
+    bool hasOldImage;
+    mode_t oldMode;  // of the image replaced
+    mode_t mode;     // of the image saved, with the umask 022
+  };
+  const Case cases[] = {
+      {"an image of mode 0640", true, 0640, 0640},
+      {"a new image", false, 0, 0644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunFolder folder;
+    WriteFile(folder.work() / "prog.asm", kLongSource);
+    if (c.hasOldImage) {
+      WriteFile(folder.work() / "out.hex", kOldImage);
+      ASSERT_EQ(0, chmod((folder.work() / "out.hex").c_str(), c.oldMode));
+    }
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_LE(0, watch);
+    ASSERT_LE(0, inotify_add_watch(watch, folder.work().c_str(), IN_MOVED_TO));
+    mode_t seen = 0;
+    RunOptions options;
+    options.wrapper = UnderStrace({"-e", "inject=chmod,fchmod,fchmodat:delay_enter=200000"});
+    options.whileRunning = [&](pid_t run) {
+      seen = ModeWhenMovedTo(watch, folder.work(), "out.hex", run);
+    };
+    ExpectCleanEnd(folder.Run(kSaveRun, options), WrittenLine("out.hex"));
+    close(watch);
+    EXPECT_EQ(c.mode, seen);
+    EXPECT_EQ(c.mode, StatOf(folder.work() / "out.hex").st_mode & 07777);
+    EXPECT_EQ(kLongImage, ReadFile(folder.work() / "out.hex"));
+    EXPECT_EQ((std::set<std::string>{"prog.asm", "out.hex"}), FileNames(folder.work()));
+  }
+}
+
 // The XFS request that shuts a file system down at once, as a crash does (XFS_IOC_GOINGDOWN of
 // <xfs/xfs_fs.h>), with its log written first (XFS_FSOP_GOING_FLAGS_LOGFLUSH), as it is every
 // half minute, or not (XFS_FSOP_GOING_FLAGS_NOLOGFLUSH): what waits for the disk then is lost.
@@ -941,13 +1265,16 @@ constexpr uint32_t kXfsLogFlush = 1;
 constexpr uint32_t kXfsNoLogFlush = 2;
 
 // A save on XFS, where bytes and names wait long for the disk, and a crash right after "is
-// written": the name holds the new image whole once the file system is mounted again.
+// written": the name holds the new image whole once the file system is mounted again. A folder
+// that the user may not read cannot be flushed by itself, so its whole file system is.
 TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
   struct Case {
     std::string name;
     bool hasOldImage;
-    uint32_t shutdown;    // how the crash goes
-    bool isLink = false;  // out.hex is a link to images/real.hex, which does not exist yet
+    uint32_t shutdown;            // how the crash goes
+    bool isLink = false;          // out.hex is a link to images/real.hex, which does not exist yet
+    bool isUnprivileged = false;  // the run is nobody's, as are the files
+    mode_t folderMode = 0755;     // of the file system's top folder, where out.hex is
   };
   const Case cases[] = {
       {"over an image, the log written", true, kXfsLogFlush},
@@ -955,6 +1282,9 @@ TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
       {"a new image, the log lost", false, kXfsNoLogFlush},
       // Written in place, into a file that the save makes in another folder.
       {"a new image through a link, the log lost", false, kXfsNoLogFlush, true},
+      // A drop box: names can be made there and used, but not listed.
+      {"over an image in a folder that the user may not read, the log lost", true, kXfsNoLogFlush,
+       false, true, 0300},
   };
   const std::string image = HaltImage(kLargeLines);
   for (const Case& c : cases) {
@@ -979,10 +1309,14 @@ TEST(SaveImage, KeepsAWholeImageThroughACrashRightAfterTheSave) {
           fs::create_directory(mounted / "images");
           fs::create_symlink("images/real.hex", mounted / "out.hex");
         }
+        ASSERT_EQ(0, chmod(mounted.c_str(), c.folderMode));
         const int fileSystem = open(mounted.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_LE(0, fileSystem);
         ASSERT_EQ(0, syncfs(fileSystem));
-        ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out")), WrittenLine("mnt/out.hex"));
+        RunOptions options;
+        options.isUnprivileged = c.isUnprivileged;
+        ExpectCleanEnd(folder.Run(SavingRunKeys("prog", "mnt/out"), options),
+                       WrittenLine("mnt/out.hex"));
         uint32_t flags = c.shutdown;
         ASSERT_EQ(0, ioctl(fileSystem, kXfsGoingDown, &flags)) << std::strerror(errno);
         close(fileSystem);

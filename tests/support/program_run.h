@@ -1,9 +1,10 @@
 // Runs the real asm16 of the build as an operator would: in a folder of its own, with typed
 // input, within a time limit, with the signals that end a run at their default and none held,
 // and optionally under limits (SIGXFSZ at its default), without a standard input, with its
-// console discarded or in a file, as an unprivileged user, or watched from the test while it
-// runs. For the tests that look at a whole run from outside; the system tools that such a test
-// needs are run from here too.
+// console discarded, in a file or left by its reader halfway, as an unprivileged user, under a
+// command that runs it (strace), or watched from the test while it runs. For the tests that
+// look at a whole run from outside; the system tools that such a test needs are run from here
+// too.
 #pragma once
 
 #include <fcntl.h>
@@ -56,6 +57,7 @@ struct RunOptions {
   std::size_t fileSizeLimit = 0;   // bytes the program may write to a file; 0: no limit
   std::size_t memoryLimit = 0;     // bytes of address space; 0: no limit
   std::size_t stackLimit = 0;      // bytes of stack; 0: as the tests have it
+  std::size_t openFileLimit = 0;   // descriptors open at once; 0: as the tests have it
   bool isInputClosed = false;      // no standard input at all
   bool isOutputDiscarded = false;  // standard output goes to /dev/null
   // Standard output goes to a file outside work(), so that a file-size limit binds it too; the
@@ -65,6 +67,9 @@ struct RunOptions {
   // user otherwise.
   bool isUnprivileged = false;
   mode_t umask = 022;
+  // The words of a command that runs the program, whose name follows them, in its place (such
+  // as strace, to make a system call fail on demand); empty: the program runs itself.
+  std::vector<std::string> wrapper;
   // Seconds that the run may take before SIGALRM ends it, so that a run that waits for ever
   // fails its test instead of holding it up.
   unsigned timeLimit = 60;
@@ -72,6 +77,13 @@ struct RunOptions {
   // run goes on; standard input is then a pipe that gets the typed input and stays open until
   // whileRunning returns, so that a run whose input lacks its last key cannot end before.
   std::function<void(pid_t run)> whileRunning;
+  // The reader of the console leaves once the transcript ends with this text, a prompt at which
+  // the run waits for laterInput, so that its next write to the console meets a pipe without a
+  // reader; the transcript is what was read until then. Empty: the console is read to its end.
+  std::string consoleLeavesAfter;
+  // Typed once the console's reader has left, after the typed input; standard input is then a
+  // pipe, as with whileRunning.
+  std::string laterInput;
 };
 
 struct RunResult {
@@ -125,32 +137,46 @@ class RunFolder {
       setup.outputName = (root_ / "stdout.txt").string();
     if (setup.outputName.empty() && pipe(setup.transcript.data()) != 0)
       return {};
-    if (options.whileRunning && pipe(setup.typed.data()) != 0)
+    setup.isTyped = options.whileRunning || !options.consoleLeavesAfter.empty();
+    if (setup.isTyped && pipe(setup.typed.data()) != 0)
       return {};
+    setup.command = options.wrapper;
+    setup.command.push_back(setup.program);
+    for (std::string& word : setup.command)
+      setup.arguments.push_back(word.data());
+    setup.arguments.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0)
       RunChild(setup);
     // The test keeps the reading end of standard input open too, so that writing the typed
     // input never meets a pipe without a reader.
+    const bool isInputLater = !options.consoleLeavesAfter.empty();
     std::thread watch;
-    if (options.whileRunning) {
-      watch = std::thread([&options, &input, &setup, child] {
+    if (setup.isTyped) {
+      watch = std::thread([&options, &input, &setup, child, isInputLater] {
         if (child > 0) {
           WriteAll(setup.typed[1], input);
-          options.whileRunning(child);
+          if (options.whileRunning)
+            options.whileRunning(child);
         }
-        close(setup.typed[1]);
+        if (!isInputLater)
+          close(setup.typed[1]);
       });
     }
     RunResult result;
     if (setup.outputName.empty()) {
       close(setup.transcript[1]);
       if (child > 0)
-        result.transcript = ReadAll(setup.transcript[0]);
+        result.transcript = ReadAll(setup.transcript[0], options.consoleLeavesAfter);
       close(setup.transcript[0]);
     }
     if (watch.joinable()) {
       watch.join();
+      if (isInputLater) {
+        if (child > 0)
+          WriteAll(setup.typed[1], options.laterInput);
+        close(setup.typed[1]);
+      }
       close(setup.typed[0]);
     }
     int waitStatus = 0;
@@ -179,7 +205,10 @@ class RunFolder {
     std::string workName;
     std::string outputName;                    // where standard output goes; empty: the pipe
     std::array<int, 2> transcript = {-1, -1};  // the pipe that the console goes through
-    std::array<int, 2> typed = {-1, -1};       // the pipe of standard input, with whileRunning
+    bool isTyped = false;                      // standard input is the pipe typed
+    std::array<int, 2> typed = {-1, -1};
+    std::vector<std::string> command;  // the wrapper's words, then the program
+    std::vector<char*> arguments;      // command's words as execv takes them
   };
 
   // Gives work() and everything in it to that user, and to the user's group all that is of the
@@ -224,11 +253,14 @@ class RunFolder {
     }
   }
 
-  static std::string ReadAll(int fd) {
+  // Reads until the writers are gone, or until what was read ends with endText, if it is not
+  // empty.
+  static std::string ReadAll(int fd, const std::string& endText) {
     std::string text;
     std::array<char, 65536> chunk;
     ssize_t count = 0;
-    while ((count = read(fd, chunk.data(), chunk.size())) != 0) {
+    while ((endText.empty() || !text.ends_with(endText)) &&
+           (count = read(fd, chunk.data(), chunk.size())) != 0) {
       if (count > 0)
         text.append(chunk.data(), static_cast<std::size_t>(count));
       else if (errno != EINTR)
@@ -237,10 +269,10 @@ class RunFolder {
     return text;
   }
 
-  // Sets the soft and hard limit of that resource to that many bytes, unless it is 0.
-  static void SetLimit(int resource, std::size_t bytes) {
-    const rlimit limit = {bytes, bytes};
-    if (bytes > 0)
+  // Sets the soft and hard limit of that resource to that amount, unless it is 0.
+  static void SetLimit(int resource, std::size_t amount) {
+    const rlimit limit = {amount, amount};
+    if (amount > 0)
       setrlimit(resource, &limit);
   }
 
@@ -249,7 +281,7 @@ class RunFolder {
     const RunOptions& options = setup.options;
     if (options.isInputClosed) {
       close(0);
-    } else if (options.whileRunning) {
+    } else if (setup.isTyped) {
       close(setup.typed[1]);
       dup2(setup.typed[0], 0);
       close(setup.typed[0]);
@@ -272,6 +304,9 @@ class RunFolder {
     close(errors);
     if (chdir(setup.workName.c_str()) != 0)
       _exit(126);
+    // Only the three standard descriptors go to the program, whatever the tests inherited, so
+    // that a limit on open descriptors leaves the program what it says.
+    close_range(3, ~0U, 0);
     // A write past a file-size limit ends a program that does not ignore the signal itself, and
     // the signals that a test sends act as they do for an operator, whatever the tests inherited.
     for (const int signalNumber :
@@ -284,6 +319,7 @@ class RunFolder {
     SetLimit(RLIMIT_FSIZE, options.fileSizeLimit);
     SetLimit(RLIMIT_AS, options.memoryLimit);
     SetLimit(RLIMIT_STACK, options.stackLimit);
+    SetLimit(RLIMIT_NOFILE, options.openFileLimit);
     // A signal that dumps a core (SIGQUIT) leaves no core file among the program's own files.
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
@@ -293,7 +329,7 @@ class RunFolder {
     if (setup.isNobody &&
         (setgroups(0, nullptr) != 0 || setgid(setup.gid) != 0 || setuid(setup.uid) != 0))
       _exit(126);
-    execl(setup.program.c_str(), setup.program.c_str(), static_cast<char*>(nullptr));
+    execv(setup.arguments[0], setup.arguments.data());
     _exit(127);
   }
 
