@@ -21,9 +21,7 @@
 #include "driver.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -110,6 +108,15 @@ bool HasNoDefaultAcl(const std::string& folder) {
   return errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
+// True when the folder takes new names but gives up none (the append-only attribute): a new
+// file made there could neither take the target's place nor be removed again. Asked of the name,
+// so that a folder that this user may not read answers too.
+bool IsAppendOnly(const std::string& folder) {
+  struct statx status {};
+  return statx(AT_FDCWD, folder.c_str(), 0, 0, &status) == 0 &&
+         (status.stx_attributes_mask & status.stx_attributes & STATX_ATTR_APPEND) != 0;
+}
+
 // True when the file certainly has no extended attribute that a new file would not carry over,
 // an ACL among them; the system's security label, which every file gets where the system keeps
 // one, does not count. False when it has one or the question cannot be answered.
@@ -182,13 +189,6 @@ class FolderToFlush {
   // the disk.
   bool IsReady() const { return fd_ >= 0 || isUnreadable_; }
 
-  // True when the folder takes new names but gives up none (the append-only attribute): a new
-  // file made there could neither take the target's place nor be removed again.
-  bool IsAppendOnly() const {
-    int flags = 0;
-    return fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
-  }
-
   // Puts the folder's names on the disk, so that a crash finds the one that the rename gave;
   // fileFd is the new file, whose file system is flushed whole when the folder is unreadable.
   bool Flush(int fileFd) {
@@ -259,9 +259,10 @@ class AsideFile {
 
   // True when the rename was refused by a rule about the name rather than failed: a mount over
   // it (EBUSY), or a file or folder that the system keeps from being replaced (EPERM: the
-  // immutable or append-only attribute). Only these send the image in place; a rename that
-  // failed (a disk error, no room for the name, a quota, a file system now read-only, ...)
-  // fails the save, so that the old image stays.
+  // immutable or append-only attribute, where the file system does not report it beforehand).
+  // Only these send the image in place; a rename that failed (a disk error, no room for the
+  // name, a quota, a file system now read-only, ...) fails the save, so that the old image
+  // stays.
   bool IsRenameRefused() const { return renameError_ == EBUSY || renameError_ == EPERM; }
 
   int Descriptor() const { return fd_; }
@@ -294,7 +295,7 @@ AsideOutcome SaveAside(const std::string& name, const std::string& folder,
   FolderToFlush folderToFlush(folder);
   if (!folderToFlush.IsReady())
     return AsideOutcome::kFailed;
-  if (folderToFlush.IsAppendOnly())
+  if (IsAppendOnly(folder))
     return AsideOutcome::kWriteInPlace;
   AsideFile aside(folder);
   // Without its new file (no space, no free inode, a name too long, ...) the save keeps the old

@@ -989,12 +989,18 @@ TEST(SaveImage, MeetsTheAttributesThatKeepAFileOrFolderAsItIs) {
     bool hasOldImage;
     std::string saveLine;
     std::string image;  // what out.hex then holds
+    // Run as nobody, the folder of mode 0300: a drop box that its user may not read.
+    bool isDropBox = false;
   };
   const Case cases[] = {
       {"an append-only folder, over an image", "", FS_APPEND_FL, true, WrittenLine("mnt/out.hex"),
        kLongImage},
       {"an append-only folder, a new image", "", FS_APPEND_FL, false, WrittenLine("mnt/out.hex"),
        kLongImage},
+      {"an append-only drop box, over an image", "", FS_APPEND_FL, true, WrittenLine("mnt/out.hex"),
+       kLongImage, true},
+      {"an append-only drop box, a new image", "", FS_APPEND_FL, false, WrittenLine("mnt/out.hex"),
+       kLongImage, true},
       {"an immutable image", "out.hex", FS_IMMUTABLE_FL, true, FailedLine("mnt/out.hex"),
        kOldImage},
       // It opens to append, so a new file is made and refused the rename; it then goes, and the
@@ -1012,8 +1018,17 @@ TEST(SaveImage, MeetsTheAttributesThatKeepAFileOrFolderAsItIs) {
       if (c.hasOldImage)
         WriteFile(image, kOldImage);
       const ino_t inode = c.hasOldImage ? StatOf(image).st_ino : 0;
+      // The folder is nobody's before it takes the attribute, which keeps its owner too.
+      if (c.isDropBox) {
+        const passwd* const nobody = getpwnam("nobody");
+        ASSERT_NE(nullptr, nobody);
+        ASSERT_EQ(0, chown(mounted.c_str(), nobody->pw_uid, nobody->pw_gid));
+        ASSERT_EQ(0, chmod(mounted.c_str(), 0300));
+      }
       ASSERT_TRUE(SetAttributeFlag(mounted / c.flagged, c.flag, true)) << std::strerror(errno);
-      const RunResult result = folder.Run(SavingRunKeys("prog", "mnt/out"));
+      RunOptions options;
+      options.isUnprivileged = c.isDropBox;
+      const RunResult result = folder.Run(SavingRunKeys("prog", "mnt/out"), options);
       EXPECT_TRUE(SetAttributeFlag(mounted / c.flagged, c.flag, false)) << std::strerror(errno);
       ExpectCleanEnd(result, c.saveLine);
       EXPECT_EQ(Holding(c.image, kLongImage), Holding(ReadFile(image), kLongImage));
