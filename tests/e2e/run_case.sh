@@ -2,7 +2,9 @@
 # Runs one end-to-end case: asm16 in a fresh temporary folder holding the case's .asm files,
 # standard input from the case's stdin.txt. The console transcript must equal
 # expected_stdout.txt; each .hex file of the case is an image expected under that name, and no
-# other .hex file may be written. Standard error stays empty and the exit status is 0.
+# other .hex file may be written. Standard error stays empty and the exit status is 0. On
+# Windows (tests/support/session.sh) the keystrokes are typed and the transcript and images
+# expected with CR LF line breaks, as its console hands over Enter and as it writes each line.
 set -u
 # shellcheck source=tests/support/session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh" || exit 1
@@ -14,16 +16,20 @@ shopt -s nullglob
 for f in "$caseDir"/*.asm; do cp "$f" "$work/"; done
 cd "$work" || exit 1
 
+keys=$(SystemText "$caseDir/stdin.txt" "$work/.system") || exit 1
+transcript=$(SystemText "$caseDir/expected_stdout.txt" "$work/.system") || exit 1
+
 failed=0
-"$asm16" <"$caseDir/stdin.txt" >"$work/.stdout" 2>"$work/.stderr"
+RunAsm16 "$asm16" <"$keys" >"$work/.stdout" 2>"$work/.stderr"
 CheckCleanExit "" $? "$work/.stderr" || failed=1
-if ! cmp -s "$caseDir/expected_stdout.txt" "$work/.stdout"; then
+if ! cmp -s "$transcript" "$work/.stdout"; then
   echo "console transcript differs from expected_stdout.txt:"
-  diff -u "$caseDir/expected_stdout.txt" "$work/.stdout" | head -n 60
+  diff -u "$transcript" "$work/.stdout" | head -n 60
   failed=1
 fi
-for expected in "$caseDir"/*.hex; do
-  name=$(basename "$expected")
+for image in "$caseDir"/*.hex; do
+  name=$(basename "$image")
+  expected=$(SystemText "$image" "$work/.system") || exit 1
   if [ ! -f "$work/$name" ]; then
     echo "$name was not written"
     failed=1

@@ -3,7 +3,9 @@
 # its image, and checks that the image holds exactly "v2.0 raw" and then the words that the
 # "; words:" comments of the program's lines list, in order. Every line between ".ORG" and
 # ".END" must carry such a comment. The console may show no line with "Error", "ERROR" or
-# "not a recognized"; standard error stays empty and the exit status is 0.
+# "not a recognized"; standard error stays empty and the exit status is 0. On Windows
+# (tests/support/session.sh) the image is expected with CR LF line breaks, while the keystrokes
+# keep their LF, as in a file made on Linux: its text mode reads both as the same keys.
 set -u
 # shellcheck source=tests/support/session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh" || exit 1
@@ -37,7 +39,7 @@ for source in "${sources[@]}"; do
   mkdir "$run"
   cp "$source" "$run/"
   WriteSavingKeystrokes "$name" "$name" >"$run/.stdin"
-  (cd "$run" && "$asm16" <.stdin >.stdout 2>.stderr)
+  (cd "$run" && RunAsm16 "$asm16" <.stdin >.stdout 2>.stderr)
   CheckCleanExit "$name: " $? "$run/.stderr" || failed=1
   if grep -n -E 'Error|ERROR|not a recognized' "$run/.stdout"; then
     echo "$name: the console reports errors (lines above)"
@@ -50,12 +52,13 @@ for source in "${sources[@]}"; do
     failed=1
   fi
   ExpectedImage "$source" >"$run/.expected"
+  expected=$(SystemText "$run/.expected" "$run/.system") || exit 1
   if [ ! -f "$run/$name.hex" ]; then
     echo "$name: $name.hex was not written"
     failed=1
-  elif ! cmp -s "$run/.expected" "$run/$name.hex"; then
+  elif ! cmp -s "$expected" "$run/$name.hex"; then
     echo "$name: $name.hex differs from the words of the comments:"
-    diff -u "$run/.expected" "$run/$name.hex" | head -n 40
+    diff -u "$expected" "$run/$name.hex" | head -n 40
     failed=1
   else
     echo "$name: $(($(wc -l <"$run/$name.hex") - 1)) words as listed"

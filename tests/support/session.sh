@@ -1,13 +1,41 @@
 # shellcheck shell=bash
 # What the shell scripts that run asm16 share (the end-to-end cases, the example check and the
-# benchmarks): a temporary folder to run in, the check of how a run ended, and the keystrokes
-# of a whole session that saves its image. Source it; it defines functions only. The caller
-# owns its exit trap, and a check returns a status and never exits.
+# benchmarks): a temporary folder to run in, the start of a run, the line breaks of the build's
+# system, the check of how a run ended, and the keystrokes of a whole session that saves its
+# image. Source it; it defines functions only. The caller owns its exit trap, and a check
+# returns a status and never exits.
+#
+# Two variables, set by CMake for the tests of a Windows build, tell what the build's program
+# needs: ASM16_EMULATOR, the command that runs it (Wine, for a build made on Linux; its words
+# are split at blanks), and ASM16_LINE_BREAK=crlf, lines that end in CR LF on its console and
+# in its images. Unset, the program runs itself and its lines end in LF.
 
 # Prints the path of a new empty temporary folder. The caller removes it in the exit trap it
 # owns:  work=$(MakeWorkFolder) || exit 1;  trap 'rm -rf "$work"' EXIT
 MakeWorkFolder() {
   mktemp -d -t asm16.XXXXXXXX
+}
+
+# Runs the asm16 named by $1, through ASM16_EMULATOR when that is set, with the standard
+# streams that the caller redirects.
+RunAsm16() {
+  local emulator=()
+  read -r -a emulator <<<"${ASM16_EMULATOR:-}"
+  "${emulator[@]}" "$1"
+}
+
+# Prints the path of the text file $1 as the program of this build reads and writes it: with
+# ASM16_LINE_BREAK=crlf a copy in the folder $2 (made when missing), under the same name, with
+# each LF as CR LF and every other byte as it is; otherwise the file itself.
+SystemText() {
+  local file=$1 folder=$2
+  if [ "${ASM16_LINE_BREAK:-}" != crlf ]; then
+    echo "$file"
+    return 0
+  fi
+  local copy
+  copy="$folder/$(basename "$file")"
+  mkdir -p "$folder" && sed -z 's/\n/\r\n/g' "$file" >"$copy" && echo "$copy"
 }
 
 # Returns 0 when a run exited with status 0 and left its standard error empty (the sanitizers
