@@ -10,18 +10,11 @@
 #include "file_bytes.h"
 #include "long_texts.h"
 #include "program_run.h"
+#include "sanitized_build.h"
 
 namespace {
 // Far more than the program may use under the limit, and small enough to start under it.
 constexpr std::size_t kMemoryLimit = std::size_t{64} << 20;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kIsSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kIsSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kIsSanitized = false;
-#endif
 
 class MemoryLimit : public testing::Test {
  protected:

@@ -34,6 +34,7 @@
 #include "long_texts.h"
 #include "mount_namespace.h"
 #include "program_run.h"
+#include "sanitized_build.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -96,14 +97,6 @@ std::vector<std::string> UnderStrace(const std::vector<std::string>& words) {
   command.insert(command.end(), words.begin(), words.end());
   return command;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kIsSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kIsSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kIsSanitized = false;
-#endif
 
 TEST(SaveImage, ReplacesAnImageOnlyWhenTheNewOneIsWhole) {
   struct Case {
