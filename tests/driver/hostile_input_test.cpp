@@ -1,7 +1,9 @@
 // Hostile input for the whole program: the real asm16 runs in a fresh temporary folder on a
 // source and a typed input made to break it. Every run must end with status 0, an empty
 // standard error and the closing line, and show the program's own message where it has one.
-// Every input that ever broke the program stays here as a case.
+// Every input that ever broke the program stays here as a case. The same cases run on Linux and
+// on Windows, where each expected text is looked for with CR LF, as the console gets every line
+// break there.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +13,11 @@
 #include <vector>
 
 #include "file_bytes.h"
+#ifdef _WIN32
+#include "program_run_windows.h"
+#else
 #include "program_run.h"
+#endif
 
 namespace {
 namespace fs = std::filesystem;
@@ -43,12 +49,12 @@ RunResult RunProgram(const HostileCase& c) {
 void ExpectCleanRun(const HostileCase& c) {
   SCOPED_TRACE(c.name);
   const RunResult result = RunProgram(c);
-  EXPECT_EQ(0, result.status);
-  EXPECT_EQ(0, result.signal);
+  EXPECT_EQ("exit 0", DescribeEnd(result));
   EXPECT_EQ("", result.errors.substr(0, 4000));
-  EXPECT_TRUE(result.transcript.ends_with(kClosingLine));
+  EXPECT_TRUE(result.transcript.ends_with(WithConsoleLineBreaks(kClosingLine)));
   for (const std::string& text : c.expectedTexts) {
-    EXPECT_NE(std::string::npos, result.transcript.find(text)) << "missing: " << text;
+    EXPECT_NE(std::string::npos, result.transcript.find(WithConsoleLineBreaks(text)))
+        << "missing: " << text;
   }
 }
 
@@ -128,11 +134,13 @@ std::vector<HostileCase> HostileCases() {
        kSaveRun,
        {"\n\nFile out.hex could not be written!\n\n"},
        [](const fs::path& folder) { fs::create_directory(folder / "out.hex"); }},
+#ifndef _WIN32  // Windows has no device that is always full (NUL takes every byte)
       {"output file on a full device",
        Program("HLT"),
        kSaveRun,
        {"\n\nFile out.hex could not be written!\n\n"},
        [](const fs::path& folder) { fs::create_symlink("/dev/full", folder / "out.hex"); }},
+#endif
       {"output name too long for a path",
        Program("HLT"),
        SavingRunKeys("prog", std::string(5000, 'o')),

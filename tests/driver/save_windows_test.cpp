@@ -33,23 +33,12 @@ constexpr DWORD kCheckedAttributes =
 const std::wstring kAsidePrefix = L".asm16-";
 constexpr std::size_t kAsideNameSize = 23;
 
-// The text as the console shows it, each line ended by CR LF.
-std::string WithCrLf(const std::string& text) {
-  std::string shown;
-  for (const char letter : text) {
-    if (letter == '\n')
-      shown += '\r';
-    shown += letter;
-  }
-  return shown;
-}
-
 std::string WrittenLine(const std::string& name) {
-  return WithCrLf("\n\nFile " + name + " is written.\n\n");
+  return WithConsoleLineBreaks("\n\nFile " + name + " is written.\n\n");
 }
 
 std::string FailedLine(const std::string& name) {
-  return WithCrLf("\n\nFile " + name + " could not be written!\n\n");
+  return WithConsoleLineBreaks("\n\nFile " + name + " could not be written!\n\n");
 }
 
 // The bytes that type those letters to a run without a console, which reads them in the
@@ -87,7 +76,7 @@ void ExpectSaveLine(const RunResult& result, const std::string& saveLine) {
   EXPECT_FALSE(result.isTimedOut);
   EXPECT_EQ(0u, result.status);
   EXPECT_EQ("", result.errors);
-  EXPECT_TRUE(result.transcript.ends_with(saveLine + WithCrLf(kClosingLine)))
+  EXPECT_TRUE(result.transcript.ends_with(saveLine + WithConsoleLineBreaks(kClosingLine)))
       << result.transcript.substr(result.transcript.size() -
                                   std::min<std::size_t>(result.transcript.size(), 200));
 }

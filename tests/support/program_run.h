@@ -321,6 +321,19 @@ inline bool IsCleanEnd(const RunResult& result) {
   return result.status == 0 && result.signal == 0 && result.errors.empty();
 }
 
+// How the run ended, for a test to compare: "exit N" when it ended by itself with status N
+// (-1: no end was seen), "signal N" when that signal ended it (SIGALRM: its time limit).
+inline std::string DescribeEnd(const RunResult& result) {
+  if (result.signal != 0)
+    return "signal " + std::to_string(result.signal);
+  return "exit " + std::to_string(result.status);
+}
+
+// The text as the program's console output holds it on this system: as it is.
+inline std::string WithConsoleLineBreaks(const std::string& text) {
+  return text;
+}
+
 // For whileRunning: waits until there is something to read from fd (or its writer is gone), or
 // until the run of that process id has ended; true for fd.
 inline bool WaitForReadableOrEnd(int fd, pid_t run) {

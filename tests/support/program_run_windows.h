@@ -1,7 +1,8 @@
 // Runs the real asm16.exe of the build as an operator would, on Windows: in a fresh folder of
-// its own, with the typed input from a file, its console output caught in files outside that
-// folder, without a console of its own (so it reads names in the system's code page), within a
-// time limit. A watch on the folder reports every name made in it while the run goes on.
+// its own, with the typed input from a file or without a standard input, its console output
+// caught in files outside that folder, without a console of its own (so it reads names in the
+// system's code page), within a time limit. A watch on the folder reports every name made in it
+// while the run goes on.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +21,7 @@ struct RunOptions {
   // Milliseconds that the run may take before it is ended, so that a run that waits for ever
   // fails its test instead of holding it up.
   DWORD timeLimit = 60000;
+  bool isInputClosed = false;  // no standard input at all
   // Called on the watch's thread with each name made in the watched folder while the run goes
   // on.
   std::function<void(const std::wstring& name)> onNameMade;
@@ -207,8 +209,13 @@ class RunFolder {
     WriteFile(root_ / L"stdin.txt", input);
     RunResult result;
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const HANDLE in = CreateFileW((root_ / L"stdin.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                  &inherited, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The handle of no standard input is the null one, as a program started without a console
+    // and without that handle gets it.
+    const HANDLE in =
+        options.isInputClosed
+            ? nullptr
+            : CreateFileW((root_ / L"stdin.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, &inherited,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     const HANDLE out = CreateFileW((root_ / L"stdout.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                    &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     const HANDLE err = CreateFileW((root_ / L"stderr.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
@@ -216,7 +223,7 @@ class RunFolder {
     if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE)
       RunProgram(in, out, err, options, result);
     for (const HANDLE handle : {in, out, err}) {
-      if (handle != INVALID_HANDLE_VALUE)
+      if (handle != INVALID_HANDLE_VALUE && handle != nullptr)
         CloseHandle(handle);
     }
     result.transcript = ReadFile(root_ / L"stdout.txt");
@@ -255,3 +262,22 @@ class RunFolder {
 
   std::filesystem::path root_;
 };
+
+// How the run ended, for a test to compare: "exit N" when it ended by itself with exit code N
+// (4294967295: it did not start), "time limit" when it was ended for taking too long.
+inline std::string DescribeEnd(const RunResult& result) {
+  if (result.isTimedOut)
+    return "time limit";
+  return "exit " + std::to_string(result.status);
+}
+
+// The text as the program's console output holds it on this system: each LF as CR LF.
+inline std::string WithConsoleLineBreaks(const std::string& text) {
+  std::string shown;
+  for (const char letter : text) {
+    if (letter == '\n')
+      shown += '\r';
+    shown += letter;
+  }
+  return shown;
+}
