@@ -18,13 +18,14 @@ std::string RunPasses(std::string sourceText);
 
 // image_file.cpp
 // True when the image reached the file of that name whole, is on the disk where the file has
-// one, and the file was closed. A new name, or the operator's own regular file of one link
-// without extended attributes of its own (ACLs among them), is replaced only by a whole image
-// that is on the disk: a save that fails for any reason leaves it as it was (unless its folder
-// takes no new file from this user, or the disk fails to take the folder once the new image
-// has the name), and every signal that can wait does until the save is done. Every other name is
-// written in place, as the system opens it, and a pipe only while a program reads it; a reader that
-// leaves early fails the save.
+// one, and the file was closed. On POSIX systems a new name, or the operator's own regular
+// file of one link without extended attributes of its own (ACLs among them), is replaced only
+// by a whole image that is on the disk: a save that fails for any reason leaves it as it was
+// (unless its folder takes no new file from this user, or the disk fails to take the folder
+// once the new image has the name), and every signal that can wait does until the save is
+// done. Every other name is written in place, as the system opens it, and a pipe only while a
+// program reads it; a reader that leaves early fails the save. save_windows.cpp says the rules
+// of a save on Windows.
 bool WriteImageFile(const std::string& name, const std::string& image);
 
 // save_posix.cpp, save_windows.cpp
@@ -36,5 +37,6 @@ bool SaveImageFile(const std::string& name, const std::string& image);
 // The file that a name typed at a prompt names.
 std::filesystem::path FilePath(const std::string& name);
 // The folder that a file of that name is in: "." for a name without a slash, "/" for a name
-// directly under the root folder.
+// directly under the root folder (on Windows, either slash, and "D:." or "D:\" for a name
+// after a drive letter).
 std::string FolderOf(const std::string& name);

@@ -27,7 +27,8 @@ constexpr std::size_t kReadChunkSize = 65536;
 // The whole file as bytes, each carriage return that ends a line dropped; empty when it
 // cannot be read. Throws std::bad_alloc when its text cannot be held.
 std::string ReadWholeFile(const std::string& name) {
-  std::ifstream file(FilePath(name), std::ios::binary);
+  const std::filesystem::path path = FilePath(name);
+  std::ifstream file(path, std::ios::binary);
   if (!file)
     return {};
   // read() turns a failing read (a folder opens, but cannot be read) into a stream state;
@@ -35,7 +36,7 @@ std::string ReadWholeFile(const std::string& name) {
   std::string raw;
   // Room for the whole file before it is read, by the line table's room policy.
   std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(FilePath(name), sizeError);
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
   if (!sizeError)
     ReserveSourceText(raw, size);
   const auto chunk = std::make_unique_for_overwrite<char[]>(kReadChunkSize);
