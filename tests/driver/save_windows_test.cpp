@@ -73,8 +73,7 @@ DWORD CheckedAttributes(const fs::path& file) {
 }
 
 void ExpectSaveLine(const RunResult& result, const std::string& saveLine) {
-  EXPECT_FALSE(result.isTimedOut);
-  EXPECT_EQ(0u, result.status);
+  EXPECT_EQ("exit 0", DescribeEnd(result));
   EXPECT_EQ("", result.errors);
   EXPECT_TRUE(result.transcript.ends_with(saveLine + WithConsoleLineBreaks(kClosingLine)))
       << result.transcript.substr(result.transcript.size() -

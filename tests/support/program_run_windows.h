@@ -8,8 +8,12 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,17 +35,32 @@ struct RunOptions {
 
 struct RunResult {
   DWORD status = static_cast<DWORD>(-1);  // the exit code; -1 when the run did not start
+  std::string notStarted;  // when it did not start: the call that failed, and its error code
   bool isTimedOut = false;
   std::string transcript;
   std::string errors;
   std::vector<std::wstring> madeNames;  // every name made in the watched folder, in order
 };
 
-// The path of the program of this build as Windows names it: a cross build hands over its
-// Linux path, which Wine shows under the drive Z: that it maps to the root folder.
+// A path as Windows names it: a cross build hands over Linux paths, which Wine shows under the
+// drive Z: that it maps to the root folder.
+inline std::filesystem::path WindowsPath(const std::string& path) {
+  return std::filesystem::path(path.starts_with('/') ? "Z:" + path : path);
+}
+
+// The path of the program of this build as Windows names it.
 inline std::wstring ProgramPath() {
-  const std::string path = ASM16_PATH;
-  return std::filesystem::path(path.starts_with('/') ? "Z:" + path : path).wstring();
+  return WindowsPath(ASM16_PATH).wstring();
+}
+
+// Says on standard error that a run did not start, and why, and is started again; and on a line
+// added to the file that ASM16_WINE_RESTARTS names, if set, where the CI counts such restarts.
+inline void ReportRestart(const std::string& why) {
+  const std::string report = "The run did not start (" + why + "); it is started again\n";
+  std::cerr << report;
+  const char* restarts = std::getenv("ASM16_WINE_RESTARTS");
+  if (restarts != nullptr && *restarts != '\0')
+    std::ofstream(WindowsPath(restarts), std::ios::binary | std::ios::app) << report;
 }
 
 // A path in the form that opens at any length; the tests' own paths are absolute.
@@ -76,6 +95,11 @@ inline void VisitTree(const std::filesystem::path& folder,
   FindClose(search);
 }
 
+// The call, named so, and the error code that the system gives for its failure.
+inline std::string Failed(const std::string& call) {
+  return call + " failed with error " + std::to_string(GetLastError());
+}
+
 // Reports the names made in a folder, on a thread of its own, from its start until Stop; the
 // names that the system reports only after the run are taken too.
 class FolderWatch {
@@ -86,12 +110,21 @@ class FolderWatch {
     folder_ = CreateFileW(
         folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    if (folder_ == INVALID_HANDLE_VALUE) {
+      notStarted_ = Failed("CreateFileW of the watched folder");
+      return;
+    }
     stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    isStarted_ =
-        folder_ != INVALID_HANDLE_VALUE && stop_ != nullptr && done_ != nullptr && Request();
-    if (isStarted_)
-      thread_ = std::thread([this] { Watch(); });
+    if (stop_ == nullptr || done_ == nullptr) {
+      notStarted_ = Failed("CreateEventW");
+      return;
+    }
+    if (!Request()) {
+      notStarted_ = Failed("ReadDirectoryChangesW");
+      return;
+    }
+    thread_ = std::thread([this] { Watch(); });
   }
   ~FolderWatch() {
     Stop();
@@ -105,7 +138,9 @@ class FolderWatch {
   FolderWatch(const FolderWatch&) = delete;
   FolderWatch& operator=(const FolderWatch&) = delete;
 
-  bool IsStarted() const { return isStarted_; }
+  bool IsStarted() const { return notStarted_.empty(); }
+  // When the watch did not start: the call that failed, and its error code.
+  const std::string& NotStarted() const { return notStarted_; }
 
   std::vector<std::wstring> Stop() {
     if (thread_.joinable()) {
@@ -169,7 +204,7 @@ class FolderWatch {
   std::vector<char> buffer_ = std::vector<char>(65536);
   std::vector<std::wstring> names_;
   std::thread thread_;
-  bool isStarted_ = false;
+  std::string notStarted_;
 };
 
 // A folder of its own for a test, removed with everything in it afterwards. The program runs in
@@ -209,18 +244,21 @@ class RunFolder {
     WriteFile(root_ / L"stdin.txt", input);
     RunResult result;
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const auto open = [this, &inherited, &result](const wchar_t* name, DWORD access,
+                                                  DWORD disposition) {
+      const HANDLE handle = CreateFileW((root_ / name).c_str(), access, FILE_SHARE_READ, &inherited,
+                                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle == INVALID_HANDLE_VALUE && result.notStarted.empty())
+        result.notStarted = Failed("CreateFileW of " + std::filesystem::path(name).string());
+      return handle;
+    };
     // The handle of no standard input is the null one, as a program started without a console
     // and without that handle gets it.
     const HANDLE in =
-        options.isInputClosed
-            ? nullptr
-            : CreateFileW((root_ / L"stdin.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, &inherited,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const HANDLE out = CreateFileW((root_ / L"stdout.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                   &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const HANDLE err = CreateFileW((root_ / L"stderr.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                   &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE)
+        options.isInputClosed ? nullptr : open(L"stdin.txt", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = open(L"stdout.txt", GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = open(L"stderr.txt", GENERIC_WRITE, CREATE_ALWAYS);
+    if (result.notStarted.empty())
       RunProgram(in, out, err, options, result);
     for (const HANDLE handle : {in, out, err}) {
       if (handle != INVALID_HANDLE_VALUE && handle != nullptr)
@@ -242,13 +280,27 @@ class RunFolder {
     startup.hStdError = err;
     const std::wstring program = ProgramPath();
     std::wstring commandLine = L"\"" + program + L"\"";
-    FolderWatch watch(options.watched.empty() ? work() : work() / options.watched,
-                      options.onNameMade);
+    // Wine now and then fails to start a program while many start at once: a start that fails
+    // is tried twice more before the run counts as not started.
+    std::optional<FolderWatch> watch;
     PROCESS_INFORMATION process{};
-    if (!watch.IsStarted() ||
-        CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                       DETACHED_PROCESS, nullptr, work().c_str(), &startup, &process) == 0)
-      return;
+    for (int attempt = 1;; ++attempt) {
+      watch.emplace(options.watched.empty() ? work() : work() / options.watched,
+                    options.onNameMade);
+      if (!watch->IsStarted())
+        result.notStarted = watch->NotStarted();
+      else if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                              DETACHED_PROCESS, nullptr, work().c_str(), &startup, &process) == 0)
+        result.notStarted = Failed("CreateProcessW");
+      else
+        break;
+      if (attempt == 3)
+        return;
+      ReportRestart(result.notStarted);
+      result.notStarted.clear();
+      watch.reset();
+      Sleep(100);
+    }
     if (WaitForSingleObject(process.hProcess, options.timeLimit) != WAIT_OBJECT_0) {
       result.isTimedOut = true;
       TerminateProcess(process.hProcess, 1);
@@ -257,15 +309,18 @@ class RunFolder {
     GetExitCodeProcess(process.hProcess, &result.status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    result.madeNames = watch.Stop();
+    result.madeNames = watch->Stop();
   }
 
   std::filesystem::path root_;
 };
 
-// How the run ended, for a test to compare: "exit N" when it ended by itself with exit code N
-// (4294967295: it did not start), "time limit" when it was ended for taking too long.
+// How the run ended, for a test to compare: "exit N" when it ended by itself with exit code N,
+// "time limit" when it was ended for taking too long, "not started: ..." with the call that
+// failed when it did not start.
 inline std::string DescribeEnd(const RunResult& result) {
+  if (!result.notStarted.empty())
+    return "not started: " + result.notStarted;
   if (result.isTimedOut)
     return "time limit";
   return "exit " + std::to_string(result.status);

@@ -1,9 +1,9 @@
 # shellcheck shell=bash
 # What the shell scripts that run asm16 share (the end-to-end cases, the example check and the
-# benchmarks): a temporary folder to run in, the start of a run, the line breaks of the build's
-# system, the check of how a run ended, and the keystrokes of a whole session that saves its
-# image. Source it; it defines functions only. The caller owns its exit trap, and a check
-# returns a status and never exits.
+# benchmarks): a temporary folder to run in, the start of a run (and of any test program under
+# Wine), the line breaks of the build's system, the check of how a run ended, and the
+# keystrokes of a whole session that saves its image. Source it; it defines functions only.
+# The caller owns its exit trap, and a check returns a status and never exits.
 #
 # Two variables, set by CMake for the tests of a Windows build, tell what the build's program
 # needs: ASM16_EMULATOR, the command that runs it (Wine, for a build made on Linux; its words
@@ -16,12 +16,38 @@ MakeWorkFolder() {
   mktemp -d -t asm16.XXXXXXXX
 }
 
-# Runs the asm16 named by $1, through ASM16_EMULATOR when that is set, with the standard
-# streams that the caller redirects.
+# Runs the asm16 named by $1, through ASM16_EMULATOR when that is set (with RunUnderWine), with
+# the standard streams that the caller redirects: its output and errors to files.
 RunAsm16() {
   local emulator=()
   read -r -a emulator <<<"${ASM16_EMULATOR:-}"
-  "${emulator[@]}" "$1"
+  if [ ${#emulator[@]} -eq 0 ]; then
+    "$1"
+  else
+    RunUnderWine "${emulator[@]}" "$1"
+  fi
+}
+
+# Runs the command given, Wine and a program, whose standard output and error the caller
+# redirects to files; and once more, twice at most, when Wine ended with a failure before
+# anything was written there. Now and then, with many programs starting at once, Wine ends a
+# start so, in a few hundredths of a second and without a word; a program of this project
+# writes before it fails (GoogleTest's first line, asm16's first prompt), so the failure is
+# Wine's. Each restart is added to the file that ASM16_WINE_RESTARTS names, if set. Returns the
+# last status.
+RunUnderWine() {
+  local attempt status started
+  for attempt in 1 2 3; do
+    started=$(date +%s%N)
+    "$@"
+    status=$?
+    if [ "$status" -eq 0 ] || [ -s /dev/stdout ] || [ -s /dev/stderr ] || [ "$attempt" -eq 3 ]; then
+      return "$status"
+    fi
+    [ -z "${ASM16_WINE_RESTARTS:-}" ] ||
+      echo "Wine ended with status $status after $((($(date +%s%N) - started) / 1000000)) ms" \
+        "before anything was written: started again ($*)" >>"$ASM16_WINE_RESTARTS"
+  done
 }
 
 # Prints the path of the text file $1 as the program of this build reads and writes it: with
